@@ -1,0 +1,30 @@
+// The machine the program runs on: its port bus with the MPU-401 and what is plugged into it.
+#pragma once
+#include "mpu401.h"
+#include "port_bus.h"
+#include "tx81z_simulator.h"
+#include "wire_log.h"
+
+class Machine {
+public:
+    Machine();   // MPU-401 at 0x330 on the bus, the simulator behind it, wire log on
+
+    PortBus& bus();
+    Mpu401& mpu();
+    Tx81zSimulator& simulator();
+    WireLog& wireLog();
+
+    // Plugs the interface card in or pulls it: without it every port floats.
+    void setInterfacePresent(bool present);
+    bool interfacePresent() const;
+
+    // Puts another endpoint behind the interface's MIDI side; nullptr puts the simulator back.
+    void setEndpoint(MidiEndpoint* endpoint);
+
+    // Real time: a port access lasts about 1 us and the simulator answers at
+    // wire speed. Off (the default): both as fast as the host can.
+    void setRealTime(bool on);
+};
+
+// The one machine the port access functions reach.
+Machine& TheMachine();

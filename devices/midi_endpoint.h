@@ -1,0 +1,24 @@
+// What sits on the MIDI side of the interface: the instrument, simulated or reached through a real port.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <span>
+
+// The interface's MIDI input, as seen by an endpoint.
+class MidiInput {
+public:
+    virtual ~MidiInput() = default;
+    // One byte from the instrument, to be readable by the host from `due` on
+    // (a past time point means at once).
+    virtual void receive(std::uint8_t byte, std::chrono::steady_clock::time_point due) = 0;
+};
+
+class MidiEndpoint {
+public:
+    virtual ~MidiEndpoint() = default;
+    // Connects the endpoint's output to the interface's input (nullptr disconnects).
+    virtual void connect(MidiInput* input) = 0;
+    // One complete message from the interface's MIDI output: a System
+    // Exclusive message F0 .. F7 or a channel message.
+    virtual void send(std::span<const std::uint8_t> message) = 0;
+};

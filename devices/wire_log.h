@@ -1,0 +1,25 @@
+// Record of every message that leaves the interface towards the instrument.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class WireLog {
+public:
+    using Message = std::vector<std::uint8_t>;
+
+    void record(const Message& message);
+    const std::vector<Message>& messages() const;
+    void clear();
+
+    // Called with each message as it is recorded (the headless driver prints them).
+    void setListener(std::function<void(const Message&)> listener);
+
+    // "F0 43 10 12 27 1F F7": upper-case hex bytes separated by blanks.
+    static std::string hex(const Message& message);
+
+private:
+    std::vector<Message> messages_;
+    std::function<void(const Message&)> listener_;
+};

@@ -1,0 +1,73 @@
+// The MPU-401 port driver, busy polling the status port.
+#include "io401.h"
+
+#include "ports.h"
+#include "tx81zmid.h"
+
+int MPU_PORT_DATA = 0x330;
+int MPU_PORT_STAT = 0x331;
+
+namespace {
+
+constexpr unsigned char CMD_RESET = 0xFF;
+constexpr unsigned char CMD_VERSION = 0xAC;
+constexpr unsigned char CMD_REVISION = 0xAD;
+
+// Polls until the status has the given bit clear; false after 1000 polls.
+bool WaitForClear(int bit)
+{
+    for (int poll = 0; poll < IO401_POLLS; ++poll) {
+        if ((inp(static_cast<unsigned>(MPU_PORT_STAT)) & bit) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int io401_putcmd(unsigned char cmd)
+{
+    if (!WaitForClear(MPU_STAT_CANNOT_TAKE))
+        return -1;
+    disable();
+    outp(static_cast<unsigned>(MPU_PORT_STAT), cmd);
+    const int answer = io401_getdata();
+    enable();
+    return answer;
+}
+
+int io401_getdata()
+{
+    if (!WaitForClear(MPU_STAT_NOTHING_IN))
+        return -1;
+    return inp(static_cast<unsigned>(MPU_PORT_DATA)) & 0xFF;
+}
+
+int io401_putdata(unsigned char c)
+{
+    if (!WaitForClear(MPU_STAT_CANNOT_TAKE))
+        return -1;
+    outp(static_cast<unsigned>(MPU_PORT_DATA), c);
+    return 0;
+}
+
+void syncronizeMPU()
+{
+    while (io401_getdata() != -1) {
+    }
+}
+
+void Tx81zMidi::ResetMPU()
+{
+    syncronizeMPU();
+    io401_putcmd(CMD_RESET);
+}
+
+void Tx81zMidi::TestMPU(char* ver, char* rev)
+{
+    syncronizeMPU();
+    io401_putcmd(CMD_VERSION);
+    *ver = static_cast<char>(io401_getdata());
+    io401_putcmd(CMD_REVISION);
+    *rev = static_cast<char>(io401_getdata());
+}

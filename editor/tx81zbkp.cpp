@@ -1,0 +1,93 @@
+// Performance bank conversions between a packed bank slot and the edit record, and the default bank.
+#include "tx81zbkp.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int NUM_INSTRUMENTS = 8;
+
+// The performance every slot of the default bank holds: instrument k plays
+// voice I01 + k, receives on MIDI channel k + 1 and sounds on both outputs.
+constexpr PCED default_performance()
+{
+    PCED p{};
+    for (int k = 0; k < NUM_INSTRUMENTS; ++k) {
+        p.i[k] = PCED_INSTR{.Notes = 1, .VoiceH = 0, .VoiceL = static_cast<char>(k),
+                            .Chanel = static_cast<char>(k), .LimitL = 0, .LimitH = 127,
+                            .Detune = 7, .Nshift = 24, .Volume = 99, .Out = 3, .LFO = 1, .uTune = 0};
+    }
+    constexpr char name[] = "INIT-INIT!";
+    for (int c = 0; c < 10; ++c)
+        p.PerfName[c] = name[c];
+    return p;  // uTuneTable, Assign, Effect and uTuneKey stay 0
+}
+
+constexpr PCED DEFAULT_PCED = default_performance();
+
+void unpack_instrument(PCED_INSTR& e, const PMEM_INSTR& p)
+{
+    e.Notes = p.w0.Notes;
+    e.VoiceH = p.w0.VoiceH;
+    e.VoiceL = p.VoiceL;
+    e.Chanel = p.w2.Chanel;
+    e.LimitL = p.LimitL;
+    e.LimitH = p.LimitH;
+    e.Detune = p.Detune;
+    e.Nshift = p.w6.Nshift;
+    e.Volume = p.Volume;
+    e.Out = p.w0.Out;
+    e.LFO = p.w2.LFO;
+    e.uTune = p.w6.uTune;
+}
+
+// Each packed field gets its value cut to the field's width; assigning a bit
+// field changes only its own bits, so bit 7 keeps what the bank held.
+void pack_instrument(PMEM_INSTR& p, const PCED_INSTR& e)
+{
+    p.w0.Notes = e.Notes & 0x0F;
+    p.w0.VoiceH = e.VoiceH & 0x01;
+    p.w0.Out = e.Out & 0x03;
+    p.VoiceL = e.VoiceL;
+    p.w2.Chanel = e.Chanel & 0x1F;
+    p.w2.LFO = e.LFO & 0x03;
+    p.LimitL = e.LimitL;
+    p.LimitH = e.LimitH;
+    p.Detune = e.Detune;
+    p.w6.Nshift = e.Nshift & 0x3F;
+    p.w6.uTune = e.uTune & 0x01;
+    p.Volume = e.Volume;
+}
+
+}  // namespace
+
+void Pmem2Pced(unsigned ix, PCED* pced, PMEM* pmem)
+{
+    const PMEM_PERF& p = pmem->p[ix];
+    for (int k = 0; k < NUM_INSTRUMENTS; ++k)
+        unpack_instrument(pced->i[k], p.i[k]);
+    pced->uTuneTable = p.uTuneTable;
+    pced->Assign = p.w65.Assign;
+    pced->Effect = p.w65.Effect;
+    pced->uTuneKey = p.w65.uTuneKey;
+    std::memcpy(pced->PerfName, p.PerfName, sizeof pced->PerfName);
+}
+
+void Pced2Pmem(unsigned ix, PMEM* pmem, PCED* pced)
+{
+    PMEM_PERF& p = pmem->p[ix];
+    for (int k = 0; k < NUM_INSTRUMENTS; ++k)
+        pack_instrument(p.i[k], pced->i[k]);
+    p.uTuneTable = pced->uTuneTable;
+    p.w65.Assign = pced->Assign & 0x01;
+    p.w65.Effect = pced->Effect & 0x03;
+    p.w65.uTuneKey = pced->uTuneKey & 0x0F;
+    std::memcpy(p.PerfName, pced->PerfName, sizeof p.PerfName);
+}
+
+void init_perf(PMEM* pmem)
+{
+    PCED pced = DEFAULT_PCED;
+    for (unsigned ix = 0; ix < NUMPERFS; ++ix)
+        Pced2Pmem(ix, pmem, &pced);
+}

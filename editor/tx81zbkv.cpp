@@ -1,0 +1,172 @@
+// Voice bank conversions between a packed bank slot and the edit records, and the new bank.
+#include "tx81zbkv.h"
+
+#include <cstring>
+
+namespace {
+
+// The voice every slot of a new bank holds: all fields 0 but these.
+constexpr VCED_OP NEW_OPERATOR = {.ar = 31, .d1r = 31, .d2r = 0, .rr = 15, .d1l = 15, .ls = 0, .rs = 0,
+                                  .ebs = 0, .ame = 0, .kvs = 0, .out = 90, .freq = 4, .det = 3};
+
+constexpr VCED new_bank_voice()
+{
+    VCED v{};
+    for (VCED_OP& op : v.op)
+        op = NEW_OPERATOR;
+    v.alg = 1;  // "ALG 2"
+    v.lfs = 35;
+    v.pms = 6;
+    v.trps = 24;
+    v.pbr = 4;
+    v.fcvol = 40;
+    v.mwpitch = 50;
+    constexpr char name[] = "INIT VOICE";
+    for (int c = 0; c < 10; ++c)
+        v.voicename[c] = name[c];
+    return v;
+}
+
+constexpr VCED NEW_BANK_VCED = new_bank_voice();
+constexpr ACED NEW_BANK_ACED = {};
+
+void unpack_operator(VCED_OP& e, ACED_OP& a, const VMEM_VBDF_OP& p, const VMEM_AVBDF_OP& pa)
+{
+    e.ar = p.ar;
+    e.d1r = p.d1r;
+    e.d2r = p.d2r;
+    e.rr = p.rr;
+    e.d1l = p.d1l;
+    e.ls = p.ls;
+    e.rs = p.w9.rs;
+    e.ebs = p.w6.ebs;
+    e.ame = p.w6.ame;
+    e.kvs = p.w6.kvs;
+    e.out = p.out;
+    e.freq = p.freq;
+    e.det = p.w9.det;
+
+    a.fix = pa.w0.fix;
+    a.fixrg = pa.w0.fixrg;
+    a.fine = pa.w1.fine;
+    a.opw = pa.w1.opw;
+    a.egsft = pa.w0.egsft;
+}
+
+// Each packed field gets its value cut to the field's width; assigning a bit
+// field changes only its own bits, so the bits no field owns stay as they were.
+void pack_operator(VMEM_VBDF_OP& p, VMEM_AVBDF_OP& pa, const VCED_OP& e, const ACED_OP& a)
+{
+    p.ar = e.ar;
+    p.d1r = e.d1r;
+    p.d2r = e.d2r;
+    p.rr = e.rr;
+    p.d1l = e.d1l;
+    p.ls = e.ls;
+    p.w6.kvs = e.kvs & 0x07;
+    p.w6.ebs = e.ebs & 0x07;
+    p.w6.ame = e.ame & 0x01;
+    p.out = e.out;
+    p.freq = e.freq;
+    p.w9.det = e.det & 0x07;
+    p.w9.rs = e.rs & 0x03;
+
+    pa.w0.fixrg = a.fixrg & 0x07;
+    pa.w0.fix = a.fix & 0x01;
+    pa.w0.egsft = a.egsft & 0x03;
+    pa.w1.fine = a.fine & 0x0F;
+    pa.w1.opw = a.opw & 0x07;
+}
+
+}  // namespace
+
+void Vmem2VbAb(unsigned ix, VCED* vb, ACED* ab, VMEM_BANK* vm)
+{
+    const VMEM_VBDF& p = vm->vmem.vmem[ix].vbdf;
+    const VMEM_AVBDF& pa = vm->vmem.vmem[ix].avbdf;
+
+    for (int k = 0; k < 4; ++k)
+        unpack_operator(vb->op[k], ab->op[k], p.op[k], pa.op[k]);
+
+    vb->alg = p.w40.alg;
+    vb->fbl = p.w40.fbl;
+    vb->lfs = p.lfs;
+    vb->lfd = p.lfd;
+    vb->pmd = p.pmd;
+    vb->amd = p.amd;
+    vb->sy = p.w40.sy;
+    vb->lfw = p.w45.lfw;
+    vb->pms = p.w45.pms;
+    vb->ams = p.w45.ams;
+    vb->trps = p.trps;
+    vb->mo = p.w48.mo;
+    vb->pbr = p.pbr;
+    vb->ftp = p.w48.ftp;
+    vb->port = p.port;
+    vb->fcvol = p.fcvol;
+    vb->su = p.w48.su;
+    vb->po = p.w48.po;
+    vb->ch = p.w48.ch;
+    vb->mwpitch = p.mwpitch;
+    vb->mwampli = p.mwampli;
+    vb->bcpitch = p.bcpitch;
+    vb->bcampli = p.bcampli;
+    vb->bcpbias = p.bcpbias;
+    vb->bcebias = p.bcebias;
+    std::memcpy(vb->voicename, p.voicename, sizeof vb->voicename);
+    std::memcpy(vb->dx21_only, p.dx21_only, sizeof vb->dx21_only);
+
+    ab->rev = pa.rev;
+    ab->fcpitch = pa.fcpitch;
+    ab->fcampli = pa.fcampli;
+}
+
+void VbAb2Vmem(unsigned ix, VMEM_BANK* vm, VCED* vb, ACED* ab)
+{
+    VMEM_VBDF& p = vm->vmem.vmem[ix].vbdf;
+    VMEM_AVBDF& pa = vm->vmem.vmem[ix].avbdf;
+
+    for (int k = 0; k < 4; ++k)
+        pack_operator(p.op[k], pa.op[k], vb->op[k], ab->op[k]);
+
+    p.w40.alg = vb->alg & 0x07;
+    p.w40.fbl = vb->fbl & 0x07;
+    p.w40.sy = vb->sy & 0x01;
+    p.lfs = vb->lfs;
+    p.lfd = vb->lfd;
+    p.pmd = vb->pmd;
+    p.amd = vb->amd;
+    p.w45.lfw = vb->lfw & 0x03;
+    p.w45.ams = vb->ams & 0x03;
+    p.w45.pms = vb->pms & 0x07;
+    p.trps = vb->trps;
+    p.pbr = vb->pbr;
+    p.w48.ftp = vb->ftp & 0x01;
+    p.w48.po = vb->po & 0x01;
+    p.w48.su = vb->su & 0x01;
+    p.w48.mo = vb->mo & 0x01;
+    p.w48.ch = vb->ch & 0x01;
+    p.port = vb->port;
+    p.fcvol = vb->fcvol;
+    p.mwpitch = vb->mwpitch;
+    p.mwampli = vb->mwampli;
+    p.bcpitch = vb->bcpitch;
+    p.bcampli = vb->bcampli;
+    p.bcpbias = vb->bcpbias;
+    p.bcebias = vb->bcebias;
+    std::memcpy(p.voicename, vb->voicename, sizeof p.voicename);
+    std::memcpy(p.dx21_only, vb->dx21_only, sizeof p.dx21_only);
+
+    pa.rev = ab->rev;
+    pa.fcpitch = ab->fcpitch;
+    pa.fcampli = ab->fcampli;
+}
+
+void init_voice(VMEM_BANK* vmem_bnk)
+{
+    std::memset(vmem_bnk, 0, sizeof *vmem_bnk);
+    VCED vb = NEW_BANK_VCED;
+    ACED ab = NEW_BANK_ACED;
+    for (unsigned ix = 0; ix < 32; ++ix)
+        VbAb2Vmem(ix, vmem_bnk, &vb, &ab);
+}

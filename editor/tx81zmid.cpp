@@ -1,0 +1,259 @@
+// The MIDI link: System Exclusive messages, bulk dumps with their checks, dump requests and dump files.
+#include "tx81zmid.h"
+
+#include <cstring>
+#include <new>
+#include <unistd.h>
+
+#include "io401.h"
+#include "openfile.h"
+#include "profile.h"
+
+Tx81zMidi* midi = nullptr;
+
+namespace {
+
+constexpr char SYSEX = static_cast<char>(0xF0);
+constexpr char YAMAHA = 0x43;
+constexpr char END_OF_EXCLUSIVE = static_cast<char>(0xF7);
+constexpr char NAMED_FORMAT = 0x7E;
+constexpr char DUMP_REQUEST = 0x20;
+constexpr int NAME_LENGTH = 10;
+constexpr int START_MISSES = 1001;   // reads without 0xF0 before a receive gives up
+constexpr unsigned char CMD_FORWARD_SYSEX = 0x97;
+constexpr unsigned char CMD_STOP_SYSEX = 0x96;
+constexpr unsigned char CMD_SYSTEM_MESSAGE = 0xDF;
+
+char CountHigh(int count) { return static_cast<char>(count >> 7); }
+char CountLow(int count) { return static_cast<char>(count & 0x7F); }
+char Device(char chanel) { return static_cast<char>(chanel & 0x0F); }
+
+// The answer's frame bytes 0..5 as a dump of this identity and data length must have them.
+bool HeadMatches(const char* answer, char chanel, char format, int count)
+{
+    return answer[0] == SYSEX && answer[1] == YAMAHA && answer[2] == chanel && answer[3] == format
+        && answer[4] == CountHigh(count) && answer[5] == CountLow(count);
+}
+
+// Reads up to len bytes; the count read.
+int ReadAll(int handle, char* buf, int len)
+{
+    int got = 0;
+    while (got < len) {
+        const ssize_t n = ::read(handle, buf + got, static_cast<size_t>(len - got));
+        if (n <= 0)
+            break;
+        got += static_cast<int>(n);
+    }
+    return got;
+}
+
+int WriteAll(int handle, const char* buf, int len)
+{
+    int put = 0;
+    while (put < len) {
+        const ssize_t n = ::write(handle, buf + put, static_cast<size_t>(len - put));
+        if (n <= 0)
+            break;
+        put += static_cast<int>(n);
+    }
+    return put;
+}
+
+} // namespace
+
+Tx81zMidi::Tx81zMidi()
+    : chanel(static_cast<char>(GetProfileInt("Wexo", "MIDIchanel", 1) - 1))
+    , MPUtrack(static_cast<char>(GetProfileInt("Wexo", "MPUtrack", 8) - 1))
+{
+}
+
+char Tx81zMidi::AskChanel() { return chanel; }
+void Tx81zMidi::ConfigChanel(char Init_chanel) { chanel = Init_chanel; }
+char Tx81zMidi::AskMPUtrack() { return MPUtrack; }
+void Tx81zMidi::ConfigMPUtrack(char Init_track) { MPUtrack = Init_track; }
+
+int Tx81zMidi::SndExcl(const char* Buf, int Len)
+{
+    syncronizeMPU();
+    io401_putcmd(CMD_FORWARD_SYSEX);
+    io401_putcmd(CMD_SYSTEM_MESSAGE);
+    return SndData(Buf, Len);
+}
+
+int Tx81zMidi::SndData(const char* Buf, int Len)
+{
+    for (int k = 0; k < Len; ++k) {
+        if (io401_putdata(static_cast<unsigned char>(Buf[k])) < 0)
+            return -1;
+    }
+    return 0;
+}
+
+int Tx81zMidi::RcvExcl(char* Buf, int Len)
+{
+    if (Len < 1)
+        return -1;
+    for (int misses = 0; io401_getdata() != 0xF0;) {
+        if (++misses >= START_MISSES)
+            return -1;
+    }
+    Buf[0] = SYSEX;
+    for (int k = 1; k < Len; ++k) {
+        const int c = io401_getdata();
+        if (c < 0)
+            return -1;
+        Buf[k] = static_cast<char>(c);
+    }
+    if (Buf[Len - 1] != END_OF_EXCLUSIVE)
+        ResetMPU();   // longer than expected or damaged; the reset throws the rest away
+    return 0;
+}
+
+char Tx81zMidi::CheckSum(const char* Buf, unsigned len)
+{
+    return CheckSum(Buf, len, nullptr, 0);
+}
+
+char Tx81zMidi::CheckSum(const char* Buf1, unsigned len1, const char* Buf2, unsigned len2)
+{
+    unsigned char sum = 0;
+    for (unsigned k = 0; k < len1; ++k)
+        sum = static_cast<unsigned char>(sum + static_cast<unsigned char>(Buf1[k]));
+    for (unsigned k = 0; k < len2; ++k)
+        sum = static_cast<unsigned char>(sum + static_cast<unsigned char>(Buf2[k]));
+    return static_cast<char>((-sum) & 0x7F);
+}
+
+int Tx81zMidi::SndPatch(const char* Buf, int len, int ident)
+{
+    const char head[6] = {SYSEX, YAMAHA, Device(chanel), static_cast<char>(ident), CountHigh(len), CountLow(len)};
+    const char tail[2] = {CheckSum(Buf, static_cast<unsigned>(len)), END_OF_EXCLUSIVE};
+    if (SndExcl(head, sizeof head) < 0 || SndData(Buf, len) < 0 || SndData(tail, sizeof tail) < 0)
+        return -1;
+    return 0;
+}
+
+int Tx81zMidi::SndPatch(const char* Buf, int BufLen, const char* Ident)
+{
+    const int count = NAME_LENGTH + BufLen;
+    const char head[6] = {SYSEX, YAMAHA, Device(chanel), NAMED_FORMAT, CountHigh(count), CountLow(count)};
+    const char tail[2] = {CheckSum(Ident, NAME_LENGTH, Buf, static_cast<unsigned>(BufLen)), END_OF_EXCLUSIVE};
+    if (SndExcl(head, sizeof head) < 0 || SndData(Ident, NAME_LENGTH) < 0 || SndData(Buf, BufLen) < 0
+        || SndData(tail, sizeof tail) < 0)
+        return -1;
+    return 0;
+}
+
+int Tx81zMidi::GetPatch(char* Buf, int BufLen, int Ident)
+{
+    const int size = BufLen + 8;
+    char* answer = new (std::nothrow) char[static_cast<size_t>(size)];
+    if (!answer)
+        return -1;
+    std::memset(answer, 0, static_cast<size_t>(size));
+
+    const char request[5] = {SYSEX, YAMAHA, static_cast<char>(DUMP_REQUEST + Device(chanel)),
+                             static_cast<char>(Ident), END_OF_EXCLUSIVE};
+    int result = -1;
+    if (SndExcl(request, sizeof request) == 0 && RcvExcl(answer, size) == 0
+        && HeadMatches(answer, chanel, static_cast<char>(Ident), BufLen)
+        && answer[6 + BufLen] == CheckSum(answer + 6, static_cast<unsigned>(BufLen))
+        && answer[7 + BufLen] == END_OF_EXCLUSIVE) {
+        std::memcpy(Buf, answer + 6, static_cast<size_t>(BufLen));
+        result = 0;
+    }
+    io401_putcmd(CMD_STOP_SYSEX);
+    delete[] answer;
+    return result;
+}
+
+int Tx81zMidi::GetPatch(char* Buf, int BufLen, const char* Ident)
+{
+    const int count = NAME_LENGTH + BufLen;
+    const int size = count + 8;
+    char* answer = new (std::nothrow) char[static_cast<size_t>(size)];
+    if (!answer)
+        return -1;
+    std::memset(answer, 0, static_cast<size_t>(size));
+
+    const char head[4] = {SYSEX, YAMAHA, static_cast<char>(DUMP_REQUEST + Device(chanel)), NAMED_FORMAT};
+    const char end[1] = {END_OF_EXCLUSIVE};
+    int result = -1;
+    if (SndExcl(head, sizeof head) == 0 && SndData(Ident, NAME_LENGTH) == 0 && SndData(end, sizeof end) == 0
+        && RcvExcl(answer, size) == 0 && HeadMatches(answer, chanel, NAMED_FORMAT, count)
+        && std::memcmp(answer + 6, Ident, NAME_LENGTH) == 0
+        && answer[16 + BufLen] == CheckSum(answer + 6, static_cast<unsigned>(count))
+        && answer[17 + BufLen] == END_OF_EXCLUSIVE) {
+        std::memcpy(Buf, answer + 16, static_cast<size_t>(BufLen));
+        result = 0;
+    }
+    io401_putcmd(CMD_STOP_SYSEX);
+    delete[] answer;
+    return result;
+}
+
+int Tx81zMidi::PatchToFile(const char* Fname, const char* Buf, int Len)
+{
+    OFSTRUCT of;
+    const HFILE handle = OpenFile(Fname, &of, OF_CREATE | OF_WRITE);
+    if (handle == HFILE_ERROR)
+        return -1;
+    const int written = WriteAll(handle, Buf, Len);
+    ::close(handle);
+    return written == Len ? 0 : -1;
+}
+
+int Tx81zMidi::PatchFromFile(const char* Fname, char* Buf, int Len)
+{
+    OFSTRUCT of;
+    const HFILE handle = OpenFile(Fname, &of, OF_READ);
+    if (handle == HFILE_ERROR)
+        return -1;
+    // Read beside the record, so that a short file leaves the record as it was.
+    char* incoming = new (std::nothrow) char[static_cast<size_t>(Len > 0 ? Len : 1)];
+    if (!incoming) {
+        ::close(handle);
+        return -1;
+    }
+    const int got = ReadAll(handle, incoming, Len);
+    ::close(handle);
+    if (got == Len)
+        std::memcpy(Buf, incoming, static_cast<size_t>(Len));
+    delete[] incoming;
+    return got == Len ? 0 : -1;
+}
+
+//
+// Per-record forms: each names the record's length and dump identity.
+//
+namespace {
+template <typename Record> char* Bytes(Record* record) { return reinterpret_cast<char*>(record); }
+template <typename Record> constexpr int Size() { return static_cast<int>(sizeof(Record)); }
+} // namespace
+
+int Tx81zMidi::SndPatch(VCED* v) { return SndPatch(Bytes(v), Size<VCED>(), VCED_FORMAT); }
+int Tx81zMidi::GetPatch(VCED* v) { return GetPatch(Bytes(v), Size<VCED>(), VCED_FORMAT); }
+int Tx81zMidi::SndPatch(ACED* a) { return SndPatch(Bytes(a), Size<ACED>(), ACED_NAME); }
+int Tx81zMidi::GetPatch(ACED* a) { return GetPatch(Bytes(a), Size<ACED>(), ACED_NAME); }
+int Tx81zMidi::SndPatch(VMEM* m) { return SndPatch(Bytes(m), Size<VMEM>(), VMEM_FORMAT); }
+int Tx81zMidi::GetPatch(VMEM* m) { return GetPatch(Bytes(m), Size<VMEM>(), VMEM_FORMAT); }
+int Tx81zMidi::SndPatch(PCED* p) { return SndPatch(Bytes(p), Size<PCED>(), PCED_NAME); }
+int Tx81zMidi::GetPatch(PCED* p) { return GetPatch(Bytes(p), Size<PCED>(), PCED_NAME); }
+int Tx81zMidi::SndPatch(PMEM* m) { return SndPatch(Bytes(m), Size<PMEM>(), PMEM_NAME); }
+int Tx81zMidi::GetPatch(PMEM* m) { return GetPatch(Bytes(m), Size<PMEM>(), PMEM_NAME); }
+int Tx81zMidi::SndPatch(EFFBD* e) { return SndPatch(Bytes(e), Size<EFFBD>(), EFFBD_NAME); }
+int Tx81zMidi::GetPatch(EFFBD* e) { return GetPatch(Bytes(e), Size<EFFBD>(), EFFBD_NAME); }
+int Tx81zMidi::SndPatch(SYSBD* s) { return SndPatch(Bytes(s), Size<SYSBD>(), SYSBD_NAME); }
+int Tx81zMidi::GetPatch(SYSBD* s) { return GetPatch(Bytes(s), Size<SYSBD>(), SYSBD_NAME); }
+
+int Tx81zMidi::PatchToFile(const char* Fname, VCED* Buf) { return PatchToFile(Fname, Bytes(Buf), Size<VCED>()); }
+int Tx81zMidi::PatchFromFile(const char* Fname, VCED* Buf) { return PatchFromFile(Fname, Bytes(Buf), Size<VCED>()); }
+int Tx81zMidi::PatchToFile(const char* Fname, ACED* Buf) { return PatchToFile(Fname, Bytes(Buf), Size<ACED>()); }
+int Tx81zMidi::PatchFromFile(const char* Fname, ACED* Buf) { return PatchFromFile(Fname, Bytes(Buf), Size<ACED>()); }
+int Tx81zMidi::PatchToFile(const char* Fname, PCED* Buf) { return PatchToFile(Fname, Bytes(Buf), Size<PCED>()); }
+int Tx81zMidi::PatchFromFile(const char* Fname, PCED* Buf) { return PatchFromFile(Fname, Bytes(Buf), Size<PCED>()); }
+int Tx81zMidi::PatchToFile(const char* Fname, EFFBD* Buf) { return PatchToFile(Fname, Bytes(Buf), Size<EFFBD>()); }
+int Tx81zMidi::PatchFromFile(const char* Fname, EFFBD* Buf) { return PatchFromFile(Fname, Bytes(Buf), Size<EFFBD>()); }
+int Tx81zMidi::PatchToFile(const char* Fname, SYSBD* Buf) { return PatchToFile(Fname, Bytes(Buf), Size<SYSBD>()); }
+int Tx81zMidi::PatchFromFile(const char* Fname, SYSBD* Buf) { return PatchFromFile(Fname, Bytes(Buf), Size<SYSBD>()); }

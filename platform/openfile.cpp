@@ -1,0 +1,67 @@
+// OpenFile over POSIX open.
+#include "openfile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+int OpenFlags(UINT wStyle)
+{
+    const UINT access = wStyle & 0x0003;
+    int flags = access == OF_WRITE ? O_WRONLY : access == OF_READWRITE ? O_RDWR : O_RDONLY;
+    if (wStyle & OF_CREATE) {
+        if (access == OF_READ)
+            flags = O_RDWR;
+        flags |= O_CREAT | O_TRUNC;
+    }
+    return flags;
+}
+
+void FillRecord(OFSTRUCT* record, const char* path, int error)
+{
+    if (!record)
+        return;
+    std::memset(record, 0, sizeof *record);
+    record->cBytes = sizeof *record;
+    record->fFixedDisk = 1;
+    record->nErrCode = static_cast<UINT>(error);
+    char full[PATH_MAX];
+    const char* shown = realpath(path, full) ? full : path;
+    std::strncpy(record->szPathName, shown, sizeof record->szPathName - 1);
+}
+
+} // namespace
+
+void NativePath(const char* name, char* out, int size)
+{
+    if (size <= 0)
+        return;
+    int k = 0;
+    for (; name && name[k] && k < size - 1; ++k)
+        out[k] = name[k] == '\\' ? '/' : name[k];
+    out[k] = '\0';
+}
+
+HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuff, UINT wStyle)
+{
+    if (!lpFileName || !*lpFileName) {
+        FillRecord(lpReOpenBuff, "", ENOENT);
+        return HFILE_ERROR;
+    }
+    char path[PATH_MAX];
+    NativePath(lpFileName, path, sizeof path);
+    if (wStyle & OF_EXIST) {
+        const bool exists = ::access(path, F_OK) == 0;
+        FillRecord(lpReOpenBuff, path, exists ? 0 : errno);
+        return exists ? 0 : HFILE_ERROR;
+    }
+    const int handle = ::open(path, OpenFlags(wStyle), 0666);
+    FillRecord(lpReOpenBuff, path, handle < 0 ? errno : 0);
+    return handle < 0 ? HFILE_ERROR : handle;
+}

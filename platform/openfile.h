@@ -1,0 +1,29 @@
+// OpenFile: opening, creating and probing files by name, with handles for the POSIX read/write/lseek/close.
+#pragma once
+#include "win16.h"
+
+constexpr UINT OF_READ = 0x0000;
+constexpr UINT OF_WRITE = 0x0001;
+constexpr UINT OF_READWRITE = 0x0002;
+constexpr UINT OF_CREATE = 0x1000;
+constexpr UINT OF_EXIST = 0x4000;
+constexpr HFILE HFILE_ERROR = -1;
+
+struct OFSTRUCT {
+    BYTE cBytes;             // size of the record
+    BYTE fFixedDisk;         // nonzero: the file is on a fixed disk
+    UINT nErrCode;           // errno of a failed open, else 0
+    BYTE reserved[4];
+    char szPathName[128];    // the full path of the file, cut to 127 characters
+};
+
+// Opens lpFileName: OF_READ for reading, OF_WRITE for writing without
+// emptying, OF_READWRITE for both, OF_CREATE to create it or empty an
+// existing file, OF_EXIST to test that it exists (the file is closed again
+// and 0 is returned). "\" in the name separates directories as "/" does.
+// Returns a handle for read/write/lseek/close, or HFILE_ERROR with the
+// reason in nErrCode.
+HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuff, UINT wStyle);
+
+// The name as this system spells paths: every "\" turned into "/".
+void NativePath(const char* name, char* out, int size);

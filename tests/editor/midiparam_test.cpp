@@ -1,0 +1,78 @@
+// Tests of parameter-change messages: their bytes, the two-value form and reported failures.
+#include <gtest/gtest.h>
+
+#include "link_fixture.h"
+
+namespace {
+
+struct ChangeCase {
+    int group;
+    int param;
+    int value;
+    int device;
+    const char* expected;
+};
+
+class ParameterChangeTest : public LinkTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ParameterChangeTest, MessageBytes)
+{
+    const ChangeCase c = GetParam();
+    link.ConfigChanel(static_cast<char>(c.device));
+    MidiParam param(static_cast<char>(c.param), c.group);
+    param.SendParam(static_cast<char>(c.value));
+    EXPECT_EQ(wire(), std::vector<std::string>{c.expected});
+    EXPECT_TRUE(boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, ParameterChangeTest,
+    ::testing::Values(ChangeCase{GROUP_VCED, 39, 31, 0, "F0 43 10 12 27 1F F7"},       // OP1 attack rate
+                      ChangeCase{GROUP_ACED, 17, 9, 0, "F0 43 10 13 11 09 F7"},        // OP1 fine
+                      ChangeCase{GROUP_PCED, 100, 'A', 3, "F0 43 13 10 64 41 F7"},     // name character
+                      ChangeCase{GROUP_SYSBD, 3, 1, 2, "F0 43 12 10 7B 03 01 F7"},     // program change switch
+                      ChangeCase{GROUP_EFFBD, 5, 2, 0, "F0 43 10 10 7C 05 02 F7"},     // pan select
+                      ChangeCase{GROUP_VCED, 93, 10, 0, "F0 43 10 12 5D 0A F7"},       // operator on/off
+                      ChangeCase{GROUP_VCED, 54, 200, 0, "F0 43 10 12 36 48 F7"},      // top bit cleared
+                      ChangeCase{GROUP_VCED, 0, 5, -1, "F0 43 1F 12 00 05 F7"}));     // device OFF
+
+TEST_F(LinkTest, ChangeReachesTheSynthsEditBuffer)
+{
+    MidiParam attack(39, GROUP_VCED);
+    attack.SendParam(17);
+    EXPECT_EQ(synth().state().vced[39], 17);
+    attack.NewParamNum(40);
+    attack.SendParam(3);
+    EXPECT_EQ(synth().state().vced[40], 3);
+    EXPECT_EQ(attack.GroupId, GROUP_VCED);
+}
+
+TEST_F(LinkTest, TwoValueFormSendsTwoConsecutiveParameters)
+{
+    MidiParam voice(1, GROUP_PCED);
+    voice.SendParam(static_cast<char>(130 >> 7), static_cast<char>(130 & 0x7F));
+    EXPECT_EQ(wire(), (std::vector<std::string>{"F0 43 10 10 01 01 F7", "F0 43 10 10 02 02 F7"}));
+    EXPECT_EQ(synth().state().pced[1], 1);
+    EXPECT_EQ(synth().state().pced[2], 2);
+}
+
+TEST_F(LinkTest, FailedChangeIsReportedOncePerSend)
+{
+    TheMachine().setInterfacePresent(false);
+    MidiParam param(39, GROUP_VCED);
+    param.SendParam(1);
+    param.SendParam(2);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Error Situation | SndData Parameter",
+                                                 "Error Situation | SndData Parameter"}));
+    EXPECT_EQ(TheHeadlessBackend().boxes()[0].style, MB_OK | MB_ICONSTOP);
+}
+
+TEST_F(LinkTest, FailedFirstOfTwoValuesStopsBeforeTheSecond)
+{
+    TheMachine().setInterfacePresent(false);
+    MidiParam voice(1, GROUP_PCED);
+    voice.SendParam(1, 2);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Error Situation | SndData Parameter [1]"});
+}
+
+} // namespace
