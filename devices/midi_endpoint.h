@@ -19,6 +19,7 @@ public:
     // Connects the endpoint's output to the interface's input (nullptr disconnects).
     virtual void connect(MidiInput* input) = 0;
     // One complete message from the interface's MIDI output: a System
-    // Exclusive message F0 .. F7 or a channel message.
+    // Exclusive message F0 .. F7 or a channel message. The endpoint may answer
+    // from inside send, into the connected input's receive.
     virtual void send(std::span<const std::uint8_t> message) = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "midi_endpoint.h"
@@ -29,17 +30,41 @@ constexpr std::uint8_t MPU_STATUS_INPUT_EMPTY = 0x80;   // no byte waiting for t
 //   many data bytes as that status takes;
 // - data written with no message announced is ignored;
 // - other commands are only acknowledged.
+// Assumed, not known from the real card:
+// - it can always take a byte, so status bit 6 never shows (only an empty
+//   bus, reading 0xFF, shows it), and its queues have no limit;
+// - a data read with nothing waiting gives the last byte read again (0x00
+//   before the first);
+// - MIDI realtime bytes (0xF8..0xFF) inside a System Exclusive message are
+//   dropped and do not end it; any other status byte ends it there, without
+//   0xF7, and its own message is dropped; a 0xF7 outside a message is dropped;
+// - 0xFF also forgets a System Exclusive message half received, so its rest is
+//   dropped; bytes still on their way from the instrument keep coming;
+// - 0xDF or 0xD0 + track while a message is half sent drops that message;
+//   a first byte after 0xD0 + track that is not a channel status (0x80..0xEF)
+//   ends the announcement and is ignored.
+//
+// The way in has two stages. A byte from the instrument waits in the incoming
+// queue until it is due; at each port access the bytes that are due move, in
+// order, through the filter above into the queue the host reads. Answers to
+// commands go straight into that queue, behind what is already there, so an
+// acknowledge lands behind the bytes of a dump that arrived before it and
+// ahead of those still on the wire.
 class Mpu401 : public PortDevice, public MidiInput {
 public:
     Mpu401();
 
-    std::uint8_t read(std::uint16_t port) override;   // base: data, base + 1: status
-    void write(std::uint16_t port, std::uint8_t value) override;   // base + 1: command
+    // base: data, base + 1: status; other ports read 0xFF.
+    std::uint8_t read(std::uint16_t port) override;
+    // base: data, base + 1: command; writes to other ports are ignored.
+    void write(std::uint16_t port, std::uint8_t value) override;
 
     // Where the MIDI output goes; nullptr leaves it unconnected (bytes are lost).
+    // The endpoint may answer at once, from inside its send, into receive.
     void setEndpoint(MidiEndpoint* endpoint);
-    // Every complete message sent to MIDI out is recorded here too.
+    // Every complete message sent to MIDI out is recorded here too (nullptr: not recorded).
     void setWireLog(WireLog* log);
+    // Moves the two ports; the bus claim is the owner's to move with them.
     void setBase(std::uint16_t base);        // default 0x330
     std::uint16_t base() const;
 
@@ -47,26 +72,36 @@ public:
     void receive(std::uint8_t byte, std::chrono::steady_clock::time_point due) override;
 
     bool forwardingSystemExclusive() const;
-    void reset();                            // power-on state
+    // Power-on state: both queues empty, forwarding off, nothing being sent.
+    // Endpoint, wire log and base stay.
+    void reset();
 
 private:
-    // implementation detail left to the implementer
+    using Clock = std::chrono::steady_clock;
+    using Message = std::vector<std::uint8_t>;
     struct Pending {
         std::uint8_t byte;
-        std::chrono::steady_clock::time_point due;
+        Clock::time_point due;
     };
-    void acknowledge();
-    void pushToHost(std::uint8_t byte);
-    void dataFromHost(std::uint8_t byte);
-    void finishOutgoing();
+    enum class Outgoing { None, SystemExclusive, ChannelStatus, ChannelData };
+
+    // All of these run with mutex_ held.
+    void moveDueBytes(Clock::time_point now);
+    void filterIncoming(std::uint8_t byte);
+    std::uint8_t readData();
+    void command(std::uint8_t code);
+    std::optional<Message> dataFromHost(std::uint8_t byte);
+    void announce(Outgoing kind);
 
     mutable std::mutex mutex_;
-    std::deque<Pending> toHost_;
+    std::deque<Pending> incoming_;           // from the instrument, not yet due
+    std::deque<std::uint8_t> toHost_;        // readable at the data port
+    std::uint8_t lastRead_ = 0x00;
     bool forwardSysEx_ = false;
     bool inIncomingSysEx_ = false;
-    enum class Outgoing { None, SystemExclusive, Channel } outgoing_ = Outgoing::None;
-    std::vector<std::uint8_t> outMessage_;
-    std::size_t channelLength_ = 0;
+    Outgoing outgoing_ = Outgoing::None;
+    Message outMessage_;
+    std::size_t channelLength_ = 0;          // bytes of the channel message announced, status included
     MidiEndpoint* endpoint_ = nullptr;
     WireLog* log_ = nullptr;
     std::uint16_t base_ = 0x330;

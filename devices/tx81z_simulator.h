@@ -3,10 +3,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "midi_endpoint.h"
+
+enum class DumpKind;
 
 // Sizes of the instrument's data blocks, as its bulk dumps carry them.
 constexpr std::size_t TX81Z_VCED_SIZE = 93;
@@ -20,6 +23,7 @@ constexpr std::size_t TX81Z_EFFECT_SIZE = 55;
 constexpr std::size_t TX81Z_SYSTEM_SIZE = 27;
 
 // Everything the simulated instrument keeps, readable and writable by tests.
+// Bytes are stored as received, without range checks.
 struct Tx81zState {
     std::array<std::uint8_t, TX81Z_VCED_SIZE> vced{};      // voice edit buffer
     std::array<std::uint8_t, TX81Z_ACED_SIZE> aced{};      // additional voice edit buffer
@@ -28,10 +32,14 @@ struct Tx81zState {
     std::array<std::uint8_t, TX81Z_PCED_SIZE> pced{};      // performance edit buffer
     std::array<std::uint8_t, TX81Z_PMEM_SIZE> pmem{};      // 32 performances, packed
     std::array<std::uint8_t, TX81Z_EFFECT_SIZE> effect{};  // effect setup
-    std::array<std::uint8_t, TX81Z_SYSTEM_SIZE> system{};  // system setup (7 sysavl, 8 mlock)
+    std::array<std::uint8_t, TX81Z_SYSTEM_SIZE> system{};  // system setup (1 midbch, 2 midtch, 7 sysavl, 8 mlock)
+
+    bool operator==(const Tx81zState&) const = default;
 };
 
 // Ways to damage the next dump the simulator sends, for tests of the checks.
+// Everything else of the dump stays right, the checksum included (it is
+// computed over the bytes as sent).
 enum class AnswerDamage {
     None,
     WrongDeviceNumber,   // byte 2 off by one
@@ -44,31 +52,85 @@ enum class AnswerDamage {
     JunkBeforeStart,     // a few non-F0 bytes before 0xF0
 };
 
+// What the simulation knows and assumes of the instrument:
+// - it hears only System Exclusive to Yamaha (0x43) on its device number
+//   (low nibble of byte 2), and none at all while system byte 7 (System
+//   Exclusive reception) is 0;
+// - parameter changes F0 43 1n gg pp vv F7 for the voice (0x12, 0..92 and the
+//   operator mask 93), the additional voice data (0x13, 0..22) and the
+//   performance (0x10, 0..109), and F0 43 1n 10 7B/7C pp vv F7 for the system
+//   setup (0..26) and the effect (0..6, where 4 and 5 are the bytes at 5 and
+//   4); a change of system parameter 1 or 2 moves the device number or the
+//   transmit channel (values 0..15; 16, omni, only stores the byte);
+// - bulk dumps of every record kind with the right count, length and
+//   checksum; a system setup dump moves device number and transmit channel
+//   as its bytes 1 and 2 say (assumed: it acts as the changes would);
+// - the additional voice data (ACED) takes effect only with the voice (VCED)
+//   dump that directly follows it; a voice dump on its own resets it to all
+//   zeros; every voice dump switches all four operators on;
+// - memory protection (system byte 8 = 1) refuses dumps of the voice and
+//   performance memories and of both setups (assumed for the setups);
+// - dump requests of every kind; the request for the additional voice data is
+//   answered by that dump followed by the voice dump;
+// - answers carry the transmit channel in byte 2.
 class Tx81zSimulator : public MidiEndpoint {
 public:
     Tx81zSimulator();   // factory-like content whose names show they come from the simulator
 
     void connect(MidiInput* input) override;
+    // A message it does not take (see above) is ignored without a trace.
     void send(std::span<const std::uint8_t> message) override;
 
-    // Switched off it neither hears nor answers anything.
+    // Switched off it neither hears nor answers anything; it keeps its memories.
     void setPowered(bool on);
     bool powered() const;
-    // The device number it listens on (0..15) and answers with; moves the transmit channel along.
+    // The device number it listens on (0..15) and answers with; moves the
+    // transmit channel along and writes both into the system setup (bytes 1
+    // and 2). Other values are ignored.
     void setDevice(int device);
     int device() const;
-    // Byte 2 of its answers, separately (tests only).
+    // Byte 2 of its answers, separately (tests only); 0..15, other values ignored.
     void setTransmitChannel(int channel);
+    int transmitChannel() const;
     // Applies to the next dump it sends, then goes back to None.
     void damageNextAnswer(AnswerDamage damage);
     // At wire speed (31250 baud) each answer byte is due 320 us after the one
-    // before; otherwise (the default) an answer is readable at once.
+    // before, and an answer starts no earlier than the end of the one before;
+    // otherwise (the default) an answer is readable at once.
     void setWireSpeed(bool on);
 
     Tx81zState& state();
     const Tx81zState& state() const;
+    // Factory content for the current device number; forgets an additional
+    // voice data dump kept for the next voice dump and a damage not yet sent.
     void resetToFactory();
 
-    // Every message it has accepted and acted on, for tests.
+    // Every message it has accepted and acted on, for tests, oldest first.
     const std::vector<std::vector<std::uint8_t>>& heard() const;
+    void clearHeard();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    using Aced = std::array<std::uint8_t, TX81Z_ACED_SIZE>;
+
+    bool takeMessage(std::span<const std::uint8_t> message, const std::optional<Aced>& acedBefore);
+    bool takeParameterChange(std::span<const std::uint8_t> message);
+    bool takeSystemParameter(std::uint8_t parameter, std::uint8_t value);
+    bool takeEffectParameter(std::uint8_t parameter, std::uint8_t value);
+    bool takeDump(std::span<const std::uint8_t> message, const std::optional<Aced>& acedBefore);
+    bool takeRequest(std::span<const std::uint8_t> message);
+    void followSystemChannels();
+    void answerDump(DumpKind kind);
+    void transmit(std::span<const std::uint8_t> bytes);
+
+    Tx81zState state_;
+    MidiInput* input_ = nullptr;
+    bool powered_ = true;
+    int device_ = 0;
+    int transmitChannel_ = 0;
+    AnswerDamage damage_ = AnswerDamage::None;
+    bool wireSpeed_ = false;
+    Clock::time_point lastDue_{};          // when the last byte of the last answer is due
+    std::optional<Aced> acedForNextVoice_; // an ACED dump heard just before
+    std::vector<std::vector<std::uint8_t>> heard_;
 };

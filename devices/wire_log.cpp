@@ -1,6 +1,8 @@
 // The wire log: messages sent to the instrument, their listener and their hex form.
 #include "wire_log.h"
 
+#include <utility>
+
 void WireLog::record(const Message& message)
 {
     messages_.push_back(message);

@@ -9,14 +9,18 @@ class WireLog {
 public:
     using Message = std::vector<std::uint8_t>;
 
+    // Appends the message and hands it to the listener, if one is set.
     void record(const Message& message);
+    // Every message recorded since the last clear, oldest first.
     const std::vector<Message>& messages() const;
+    // Forgets the messages; the listener stays.
     void clear();
 
-    // Called with each message as it is recorded (the headless driver prints them).
+    // Called with each message as it is recorded (the headless driver prints
+    // them); an empty function removes the listener.
     void setListener(std::function<void(const Message&)> listener);
 
-    // "F0 43 10 12 27 1F F7": upper-case hex bytes separated by blanks.
+    // "F0 43 10 12 27 1F F7": upper-case hex bytes separated by blanks; "" for no bytes.
     static std::string hex(const Message& message);
 
 private:

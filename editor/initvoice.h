@@ -31,7 +31,8 @@ inline constexpr VCED INITIAL_VCED = {
     .dx21_only = {99, 99, 99, 50, 50, 50},
 };
 
-// Its additional part: ratio mode, waves 3, 4, 2, 2 by slot, reverb rate 5.
+// Its additional part: ratio mode, wave values 3, 4, 2, 2 by slot (WAVE4, WAVE5,
+// WAVE3, WAVE3), reverb rate 5.
 inline constexpr ACED INITIAL_ACED = {
     .op = {initial_voice::additional_operator(3), initial_voice::additional_operator(4),
            initial_voice::additional_operator(2), initial_voice::additional_operator(2)},

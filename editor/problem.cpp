@@ -2,6 +2,7 @@
 #include "problem.h"
 
 #include "msgbox.h"
+#include "user.h"
 
 int Problem(const char* text)
 {

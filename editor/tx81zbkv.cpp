@@ -5,9 +5,10 @@
 
 namespace {
 
-// The voice every slot of a new bank holds: all fields 0 but these.
+// The voice every slot of a new bank holds ("INIT VOICE"): all fields 0 but
+// these, the additional part included.
 constexpr VCED_OP NEW_OPERATOR = {.ar = 31, .d1r = 31, .d2r = 0, .rr = 15, .d1l = 15, .ls = 0, .rs = 0,
-                                  .ebs = 0, .ame = 0, .kvs = 0, .out = 90, .freq = 4, .det = 3};
+                                  .ebs = 0, .ame = 0, .kvs = 0, .out = 90, .freq = 4, .det = 3};  // ratio 1.00
 
 constexpr VCED new_bank_voice()
 {

@@ -115,7 +115,7 @@ char* freq_string_fixed(char* buf, char range, char crs, char fine)
 {
     const int coarse = low_bits(crs, COARSE_MASK);
     const int fine_step = low_bits(fine, FINE_MASK);
-    // Coarse 0..3 count fine only up to 7 (8..15 Hz); above, coarse / 4 picks the
+    // Coarse 0..3 count fine only up to 7 (steps 8..15); above, coarse / 4 picks the
     // group of 16 steps, so four neighbouring coarse values sound the same.
     const unsigned base = coarse < 4 ? 8u + static_cast<unsigned>(fine_step < 7 ? fine_step : 7)
                                      : 16u * static_cast<unsigned>(coarse / 4) + static_cast<unsigned>(fine_step);

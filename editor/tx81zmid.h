@@ -104,7 +104,7 @@ static_assert(sizeof(VMEM_VBDF_OP) == 10);
 
 // VMEM_VBDF, 73 bytes
 //  0..39 op[4]
-// 40 -syyyaaa  -s------ sy   --fff--- fbl   -----aaa alg
+// 40 -sfffaaa  -s------ sy   --fff--- fbl   -----aaa alg
 // 41 lfs  42 lfd  43 pmd  44 amd
 // 45 -pppaaww  -ppp---- pms  ----aa-- ams   ------ww lfw
 // 46 trps  47 pbr
@@ -220,7 +220,7 @@ static_assert(sizeof(PCED) == 110);
 //  1 VoiceL
 //  2 -llccccc  -ll----- LFO    ---ccccc Chanel
 //  3 LimitL  4 LimitH  5 Detune
-//  6 -usssss   -u------ uTune  --ssssss Nshift
+//  6 -ussssss  -u------ uTune  --ssssss Nshift
 //  7 Volume
 struct PMEM_INSTR {
     struct {

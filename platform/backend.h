@@ -1,12 +1,32 @@
-// The backend under the windowing layer: what shows things to the user and takes the user's answers.
+// The backend under the windowing layer: what shows the layer's windows to the user and brings the user's input back.
 #pragma once
+#include <string>
+
 #include "win16.h"
 
 class Backend {
 public:
     virtual ~Backend() = default;
+
     // Shows a message box and returns the button chosen (IDOK, IDCANCEL, IDYES, ...).
     virtual int messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) = 0;
+
+    // Blocks until the user did something that may have put a message into
+    // the layer's queue. False when no input will ever come again.
+    virtual bool waitForInput() = 0;
+
+    // The layer's state changed; a backend that shows it follows.
+    virtual void windowCreated(HWND) {}
+    virtual void windowDestroyed(HWND) {}
+    virtual void windowChanged(HWND, int /* WindowManager::Change */) {}
+    virtual void focusChanged(HWND) {}
+    virtual void dialogStarted(HWND, const std::string& /* template name */) {}
+    virtual void dialogEnded(HWND, const std::string& /* template name */, int /* result */) {}
+
+    // Opens a help page (an HTML file on disk) in the user's browser.
+    virtual bool showHelp(const std::string& /* path */) { return false; }
+    // The busy cursor while the program is blocked in a long transfer.
+    virtual void setBusy(bool) {}
 };
 
 // The backend in use; the headless one until a program installs another.

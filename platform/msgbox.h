@@ -6,6 +6,3 @@
 // null text or caption shows as empty ("Error" for a null caption, as the classic one).
 int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT wType);
 
-// The window that is active: the topmost dialog, else the main window (0 for none yet).
-HWND GetActiveWindow();
-void SetActiveWindowForBoxes(HWND window);   // kept by the windowing layer

@@ -1,4 +1,4 @@
-// The headless backend: no screen; message boxes are recorded and answered from a queue.
+// The headless backend: no screen; input comes from a queue of actions, message boxes and dialogs are recorded.
 #pragma once
 #include <deque>
 #include <functional>
@@ -30,10 +30,48 @@ public:
     // Called with every box as it is shown.
     void setBoxListener(std::function<void(const RecordedBox&)> listener);
 
+    // Input: each action runs when the program waits for input, one per
+    // wait, in order; an action usually posts user input (input.h).
+    void queueInput(std::function<void()> action);
+    void clearInput();
+    // What happens when the program waits and no action is left: the
+    // handler returns false to say no input will ever come (the program's
+    // loops then end). Without a handler: Escape to the innermost dialog,
+    // or the quit message when none is open; a program that still waits
+    // after many of those is stopped with a message on standard error.
+    void setEndOfInput(std::function<bool()> handler);
+    bool waitForInput() override;
+
+    // Dialogs started and ended, and window texts changed, as they happen.
+    struct Listeners {
+        std::function<void(HWND, const std::string&)> dialogStarted;
+        std::function<void(HWND, const std::string&, int)> dialogEnded;
+        std::function<void(HWND)> textChanged;
+        std::function<void(const std::string&)> helpShown;
+        std::function<void(bool)> busy;
+    };
+    void setListeners(Listeners listeners);
+
+    void dialogStarted(HWND dialog, const std::string& name) override;
+    void dialogEnded(HWND dialog, const std::string& name, int result) override;
+    void windowChanged(HWND window, int what) override;
+    bool showHelp(const std::string& path) override;
+    void setBusy(bool busy) override;
+
+    // The help pages asked for (paths), in order.
+    const std::vector<std::string>& helpShown() const;
+
 private:
+    bool defaultEndOfInput();
+
     std::deque<int> answers_;
     std::vector<RecordedBox> boxes_;
-    std::function<void(const RecordedBox&)> listener_;
+    std::function<void(const RecordedBox&)> boxListener_;
+    std::deque<std::function<void()>> input_;
+    std::function<bool()> endOfInput_;
+    int idleWaits_ = 0;
+    Listeners listeners_;
+    std::vector<std::string> helpShown_;
 };
 
 // The process's headless backend, the default backend of the windowing layer.

@@ -1,1 +1,326 @@
-// (being written)
+// Tests of the performance bank conversions and the default performance bank.
+#include "tx81zbkp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned PERF_BYTES = 76;
+
+using Bytes = std::vector<unsigned char>;
+
+template <typename Record>
+Bytes Image(const Record& record)
+{
+    Bytes image(sizeof record);
+    std::memcpy(image.data(), &record, sizeof record);
+    return image;
+}
+
+template <typename Record>
+Record Filled(unsigned char byte)
+{
+    Record record;
+    std::memset(&record, byte, sizeof record);
+    return record;
+}
+
+template <typename Record>
+bool SameBytes(const Record& a, const Record& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+Bytes SlotImage(const PMEM& pmem, unsigned ix)
+{
+    const Bytes image = Image(pmem);
+    return Bytes(image.begin() + PERF_BYTES * ix, image.begin() + PERF_BYTES * (ix + 1));
+}
+
+std::string Hex(const Bytes& bytes)
+{
+    std::string text;
+    char two[3];
+    for (unsigned char byte : bytes) {
+        std::snprintf(two, sizeof two, "%02x", byte);
+        text += text.empty() ? "" : " ";
+        text += two;
+    }
+    return text;
+}
+
+std::string Name(const char (&name)[10])
+{
+    return std::string(name, sizeof name);
+}
+
+// The factory bank: a named dump "LM  8976PM" of 16 head bytes, the 2432
+// bytes of the bank, checksum and 0xF7.
+bool LoadFactoryBank(PMEM& pmem)
+{
+    std::ifstream in(std::string(WEXO_FIXTURES) + "/factory-performances.syx", std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.size() != 16 + sizeof pmem + 2 || std::string(bytes.data() + 6, 10) != "LM  8976PM")
+        return false;
+    std::memcpy(&pmem, bytes.data() + 16, sizeof pmem);
+    return true;
+}
+
+struct FieldCase {
+    const char* field;
+    void (*set)(PCED&);
+    unsigned byte;      // in the slot
+    unsigned char raw;  // the byte the field alone makes
+};
+
+// Each field at the widest value it holds, so that every one of its bits shows.
+const FieldCase FIELD_CASES[] = {
+    {"Notes", [](PCED& p) { p.i[0].Notes = 15; }, 0, 0x0F},
+    {"VoiceH", [](PCED& p) { p.i[0].VoiceH = 1; }, 0, 0x10},
+    {"Out", [](PCED& p) { p.i[0].Out = 3; }, 0, 0x60},
+    {"VoiceL", [](PCED& p) { p.i[0].VoiceL = 127; }, 1, 0x7F},
+    {"Chanel", [](PCED& p) { p.i[0].Chanel = 31; }, 2, 0x1F},
+    {"LFO", [](PCED& p) { p.i[0].LFO = 3; }, 2, 0x60},
+    {"LimitL", [](PCED& p) { p.i[0].LimitL = 126; }, 3, 126},
+    {"LimitH", [](PCED& p) { p.i[0].LimitH = 125; }, 4, 125},
+    {"Detune", [](PCED& p) { p.i[0].Detune = 14; }, 5, 14},
+    {"Nshift", [](PCED& p) { p.i[0].Nshift = 63; }, 6, 0x3F},
+    {"uTune", [](PCED& p) { p.i[0].uTune = 1; }, 6, 0x40},
+    {"Volume", [](PCED& p) { p.i[0].Volume = 99; }, 7, 99},
+    {"i[1].Chanel", [](PCED& p) { p.i[1].Chanel = 16; }, 10, 16},
+    {"i[7].Notes", [](PCED& p) { p.i[7].Notes = 8; }, 56, 8},
+    {"i[7].Volume", [](PCED& p) { p.i[7].Volume = 98; }, 63, 98},
+    {"uTuneTable", [](PCED& p) { p.uTuneTable = 12; }, 64, 12},
+    {"Assign", [](PCED& p) { p.Assign = 1; }, 65, 0x01},
+    {"Effect", [](PCED& p) { p.Effect = 3; }, 65, 0x06},
+    {"uTuneKey", [](PCED& p) { p.uTuneKey = 15; }, 65, 0x78},
+    {"PerfName[0]", [](PCED& p) { p.PerfName[0] = 'A'; }, 66, 'A'},
+    {"PerfName[9]", [](PCED& p) { p.PerfName[9] = 'Z'; }, 75, 'Z'},
+};
+
+TEST(PerformanceBank, PackAndUnpack_PutEachFieldInItsOwnByteAndBits)
+{
+    constexpr unsigned ix = 3;
+    for (const FieldCase& c : FIELD_CASES) {
+        SCOPED_TRACE(c.field);
+        PCED pced{};
+        c.set(pced);
+        PMEM pmem = Filled<PMEM>(0);
+        Pced2Pmem(ix, &pmem, &pced);
+
+        Bytes expected(sizeof pmem, 0);
+        expected[PERF_BYTES * ix + c.byte] = c.raw;
+        EXPECT_EQ(Image(pmem), expected);
+
+        PCED back = Filled<PCED>(0x55);
+        Pmem2Pced(ix, &back, &pmem);
+        EXPECT_TRUE(SameBytes(back, pced));
+    }
+}
+
+TEST(PerformanceBank, PackPerformance_KeepsBit7AndLeavesOtherSlots)
+{
+    constexpr unsigned ix = 2;
+    PMEM pmem = Filled<PMEM>(0xFF);
+    PCED pced{};
+    Pced2Pmem(ix, &pmem, &pced);
+
+    std::string expected;
+    for (int k = 0; k < 8; ++k)
+        expected += "80 00 80 00 00 00 80 00 ";
+    expected += "00 80 00 00 00 00 00 00 00 00 00 00";
+    EXPECT_EQ(Hex(SlotImage(pmem, ix)), expected);
+    for (unsigned other = 0; other < NUMPERFS; ++other) {
+        if (other != ix) {
+            EXPECT_EQ(SlotImage(pmem, other), Bytes(PERF_BYTES, 0xFF)) << "slot " << other;
+        }
+    }
+}
+
+TEST(PerformanceBank, UnpackAllOnes_GivesEachFieldItsWidestValueAndRepacksToAllOnes)
+{
+    PMEM pmem = Filled<PMEM>(0xFF);
+    PCED pced = Filled<PCED>(0);
+    Pmem2Pced(0, &pced, &pmem);
+
+    for (const PCED_INSTR& in : pced.i) {
+        EXPECT_EQ(in.Notes, 15);
+        EXPECT_EQ(in.VoiceH, 1);
+        EXPECT_EQ(in.Out, 3);
+        EXPECT_EQ(in.Chanel, 31);
+        EXPECT_EQ(in.LFO, 3);
+        EXPECT_EQ(in.Nshift, 63);
+        EXPECT_EQ(in.uTune, 1);
+        for (char whole : {in.VoiceL, in.LimitL, in.LimitH, in.Detune, in.Volume})
+            EXPECT_EQ(whole, '\xFF');
+    }
+    EXPECT_EQ(pced.uTuneTable, '\xFF');
+    EXPECT_EQ(pced.Assign, 1);
+    EXPECT_EQ(pced.Effect, 3);
+    EXPECT_EQ(pced.uTuneKey, 15);
+    EXPECT_EQ(Name(pced.PerfName), std::string(10, '\xFF'));
+
+    Pced2Pmem(0, &pmem, &pced);
+    EXPECT_EQ(Image(pmem), Bytes(sizeof pmem, 0xFF));
+
+    // Into a cleared slot the record sets every bit but the bits 7 no field owns.
+    PMEM cleared = Filled<PMEM>(0);
+    Pced2Pmem(0, &cleared, &pced);
+    std::string expected;
+    for (int k = 0; k < 8; ++k)
+        expected += "7f ff 7f ff ff ff 7f ff ";
+    expected += "ff 7f ff ff ff ff ff ff ff ff ff ff";
+    EXPECT_EQ(Hex(SlotImage(cleared, 0)), expected);
+}
+
+struct WideCase {
+    const char* field;
+    void (*set)(PCED&);
+    unsigned byte;
+    unsigned char raw;
+};
+
+// A value wider than its field loses its high bits and leaves the other fields of the byte alone.
+const WideCase WIDE_CASES[] = {
+    {"Nshift 64 next to uTune 1", [](PCED& p) { p.i[0].Nshift = 64; p.i[0].uTune = 1; }, 6, 0x40},
+    {"uTune 2 next to Nshift 24", [](PCED& p) { p.i[0].uTune = 2; p.i[0].Nshift = 24; }, 6, 0x18},
+    {"Notes 17 next to VoiceH 1", [](PCED& p) { p.i[0].Notes = 17; p.i[0].VoiceH = 1; }, 0, 0x11},
+    {"Out 4 next to Notes 2", [](PCED& p) { p.i[0].Out = 4; p.i[0].Notes = 2; }, 0, 0x02},
+    {"Chanel 33 next to LFO 2", [](PCED& p) { p.i[0].Chanel = 33; p.i[0].LFO = 2; }, 2, 0x41},
+    {"LFO -1 next to Chanel 0", [](PCED& p) { p.i[0].LFO = -1; }, 2, 0x60},
+    {"uTuneKey 16 next to Effect 1", [](PCED& p) { p.uTuneKey = 16; p.Effect = 1; }, 65, 0x02},
+    {"Effect 5 next to Assign 0", [](PCED& p) { p.Effect = 5; }, 65, 0x02},
+    {"Assign 2 next to uTuneKey 11", [](PCED& p) { p.Assign = 2; p.uTuneKey = 11; }, 65, 0x58},
+};
+
+TEST(PerformanceBank, PackPerformance_CutsWideValuesToTheirField)
+{
+    for (const WideCase& c : WIDE_CASES) {
+        SCOPED_TRACE(c.field);
+        PCED pced{};
+        c.set(pced);
+        PMEM pmem = Filled<PMEM>(0);
+        Pced2Pmem(0, &pmem, &pced);
+        EXPECT_EQ(SlotImage(pmem, 0)[c.byte], c.raw);
+    }
+}
+
+TEST(PerformanceBank, PackThenUnpack_GivesThePerformanceBack)
+{
+    PCED pced{};
+    for (int k = 0; k < 8; ++k) {
+        pced.i[k] = PCED_INSTR{.Notes = static_cast<char>(8 - k), .VoiceH = static_cast<char>(k == 3),
+                               .VoiceL = static_cast<char>(17 * k), .Chanel = static_cast<char>(16 - k),
+                               .LimitL = static_cast<char>(10 + k), .LimitH = static_cast<char>(127 - k),
+                               .Detune = static_cast<char>(14 - k), .Nshift = static_cast<char>(48 - k),
+                               .Volume = static_cast<char>(99 - k), .Out = static_cast<char>(k % 4),
+                               .LFO = static_cast<char>(3 - k % 4), .uTune = static_cast<char>(k % 2)};
+    }
+    pced.uTuneTable = 12;
+    pced.Assign = 1;
+    pced.Effect = 2;
+    pced.uTuneKey = 11;
+    std::memcpy(pced.PerfName, "Zero\0byte!", 10);  // a zero byte is a name byte like any other
+
+    PMEM pmem = Filled<PMEM>(0xA5);
+    Pced2Pmem(31, &pmem, &pced);
+    PCED back = Filled<PCED>(0x55);
+    Pmem2Pced(31, &back, &pmem);
+    EXPECT_TRUE(SameBytes(back, pced));
+    EXPECT_EQ(Name(back.PerfName), std::string("Zero\0byte!", 10));
+}
+
+TEST(PerformanceBank, InitPerf_FillsEverySlotWithTheDefaultAndKeepsBit7)
+{
+    // Instrument k: Notes 1 and Out 3; voice I01 + k; channel k and LFO 1;
+    // keys 0..127; Detune 7; Nshift 24; Volume 99. Then table 0, byte 65 0, "INIT-INIT!".
+    std::string fresh;
+    std::string over_ones;
+    for (int k = 0; k < 8; ++k) {
+        char instrument[64];
+        std::snprintf(instrument, sizeof instrument, "61 %02x %02x 00 7f 07 18 63 ", k, 0x20 + k);
+        fresh += instrument;
+        std::snprintf(instrument, sizeof instrument, "e1 %02x %02x 00 7f 07 98 63 ", k, 0xA0 + k);
+        over_ones += instrument;
+    }
+    fresh += "00 00 49 4e 49 54 2d 49 4e 49 54 21";
+    over_ones += "00 80 49 4e 49 54 2d 49 4e 49 54 21";
+
+    PMEM cleared = Filled<PMEM>(0);
+    init_perf(&cleared);
+    PMEM ones = Filled<PMEM>(0xFF);
+    init_perf(&ones);
+    for (unsigned ix = 0; ix < NUMPERFS; ++ix) {
+        SCOPED_TRACE(ix);
+        EXPECT_EQ(Hex(SlotImage(cleared, ix)), fresh);
+        EXPECT_EQ(Hex(SlotImage(ones, ix)), over_ones);
+
+        PCED pced = Filled<PCED>(0x55);
+        Pmem2Pced(ix, &pced, &ones);
+        for (int k = 0; k < 8; ++k) {
+            const PCED_INSTR& in = pced.i[k];
+            EXPECT_EQ(in.Notes, 1);
+            EXPECT_EQ(128 * in.VoiceH + in.VoiceL, k);
+            EXPECT_EQ(in.Chanel, k);
+            EXPECT_EQ(in.LimitL, 0);
+            EXPECT_EQ(in.LimitH, 127);
+            EXPECT_EQ(in.Detune, 7);
+            EXPECT_EQ(in.Nshift, 24);
+            EXPECT_EQ(in.Volume, 99);
+            EXPECT_EQ(in.Out, 3);
+            EXPECT_EQ(in.LFO, 1);
+            EXPECT_EQ(in.uTune, 0);
+        }
+        EXPECT_EQ(Name(pced.PerfName), "INIT-INIT!");
+    }
+}
+
+TEST(PerformanceBank, FactoryBank_UnpacksTheFactoryPerformances)
+{
+    PMEM pmem;
+    ASSERT_TRUE(LoadFactoryBank(pmem));
+    PCED pced;
+    Pmem2Pced(0, &pced, &pmem);
+    EXPECT_EQ(Name(pced.PerfName), "AcustcGuit");
+    // Its first instrument, packed as 61 60 20 00 7f 07 18 63: voice C01 (96) on channel 1.
+    const PCED_INSTR& first = pced.i[0];
+    EXPECT_EQ(first.Notes, 1);
+    EXPECT_EQ(first.VoiceH, 0);
+    EXPECT_EQ(first.VoiceL, 96);
+    EXPECT_EQ(first.Chanel, 0);
+    EXPECT_EQ(first.LimitH, 127);
+    EXPECT_EQ(first.Nshift, 24);
+    EXPECT_EQ(first.Out, 3);
+    EXPECT_EQ(first.LFO, 1);
+
+    Pmem2Pced(1, &pced, &pmem);
+    EXPECT_EQ(Name(pced.PerfName), "HolloFlute");
+    Pmem2Pced(23, &pced, &pmem);
+    EXPECT_EQ(Name(pced.PerfName), "Percolator");
+    for (unsigned ix = 24; ix < NUMPERFS; ++ix) {
+        Pmem2Pced(ix, &pced, &pmem);
+        EXPECT_EQ(Name(pced.PerfName), "SINGLE    ") << "slot " << ix;
+    }
+}
+
+TEST(PerformanceBank, FactoryBank_UnpackAndRepackOfEverySlot_GivesTheBankBack)
+{
+    PMEM original;
+    ASSERT_TRUE(LoadFactoryBank(original));
+    PMEM pmem = original;
+    for (unsigned ix = 0; ix < NUMPERFS; ++ix) {
+        PCED pced;
+        Pmem2Pced(ix, &pced, &pmem);
+        Pced2Pmem(ix, &pmem, &pced);
+    }
+    EXPECT_EQ(Image(pmem), Image(original));
+}
+
+}  // namespace

@@ -184,14 +184,16 @@ TEST_P(DamagedAnswerTest, DamagedAnswerIsRejectedAndTheRecordKept)
     VCED voice = before;
     synth().damageNextAnswer(c.damage);
     EXPECT_EQ(link.GetPatch(&voice), c.accepted ? 0 : -1);
-    if (!c.accepted)
+    if (!c.accepted) {
         EXPECT_TRUE(Same(voice, before));
+    }
 
     PCED perf = perfBefore;
     synth().damageNextAnswer(c.damage);
     EXPECT_EQ(link.GetPatch(&perf), c.accepted ? 0 : -1);
-    if (!c.accepted)
+    if (!c.accepted) {
         EXPECT_TRUE(Same(perf, perfBefore));
+    }
 
     // The link recovers: the next transfer works.
     EXPECT_EQ(link.GetPatch(&voice), 0);

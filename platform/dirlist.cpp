@@ -1,0 +1,135 @@
+// Directory lists of dialogs: files matching a pattern, the parent and the subdirectories, walked by the user.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "user.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slashed(const char* text)
+{
+    std::string path = text ? text : "";
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+char Lower(char c)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// A file pattern with * and ?, matched without regard to case, as file names were.
+bool Matches(const char* pattern, const char* name)
+{
+    if (*pattern == '\0')
+        return *name == '\0';
+    if (*pattern == '*')
+        return Matches(pattern + 1, name) || (*name && Matches(pattern, name + 1));
+    if (*name == '\0')
+        return false;
+    return (*pattern == '?' || Lower(*pattern) == Lower(*name)) && Matches(pattern + 1, name + 1);
+}
+
+bool MatchesPattern(const std::string& pattern, const std::string& name)
+{
+    // "*.*" stands for every file, also one without an extension.
+    if (pattern == "*.*" || pattern == "*")
+        return true;
+    if (pattern.size() > 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 && name.find('.') == std::string::npos)
+        return Matches(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str());
+    return Matches(pattern.c_str(), name.c_str());
+}
+
+bool LessIgnoringCase(const std::string& a, const std::string& b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return Lower(x) < Lower(y); });
+}
+
+std::vector<std::string> Listing(const std::string& pattern, UINT uFileType)
+{
+    std::vector<std::string> files;
+    std::vector<std::string> directories;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::current_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || (name[0] == '.' && !(uFileType & DDL_HIDDEN)))
+            continue;
+        std::error_code kindError;
+        if (entry.is_directory(kindError)) {
+            if (uFileType & DDL_DIRECTORY)
+                directories.push_back("[" + name + "]");
+        } else if (!(uFileType & DDL_EXCLUSIVE) && MatchesPattern(pattern, name)) {
+            files.push_back(name);
+        }
+    }
+    std::sort(files.begin(), files.end(), LessIgnoringCase);
+    std::sort(directories.begin(), directories.end(), LessIgnoringCase);
+    std::vector<std::string> lines = files;
+    if ((uFileType & DDL_DIRECTORY) && fs::current_path() != fs::current_path().root_path())
+        lines.push_back("[..]");
+    lines.insert(lines.end(), directories.begin(), directories.end());
+    return lines;
+}
+
+} // namespace
+
+int DlgDirList(HWND hDlg, LPSTR lpPathSpec, int nIDListBox, int nIDStaticPath, UINT uFileType)
+{
+    if (!lpPathSpec)
+        return 0;
+    const std::string spec = Slashed(lpPathSpec);
+    const auto slash = spec.rfind('/');
+    std::string pattern = slash == std::string::npos ? spec : spec.substr(slash + 1);
+    if (slash != std::string::npos) {
+        const std::string directory = spec.substr(0, slash + 1);
+        std::error_code error;
+        fs::current_path(directory, error);
+        if (error)
+            return 0;
+    }
+    // The pattern is shorter than or as long as what the caller gave.
+    std::memmove(lpPathSpec, pattern.c_str(), pattern.size() + 1);
+    if (pattern.empty())
+        pattern = "*.*";
+
+    if (nIDListBox) {
+        SendDlgItemMessage(hDlg, nIDListBox, LB_RESETCONTENT, 0, 0);
+        for (const std::string& line : Listing(pattern, uFileType))
+            SendDlgItemMessage(hDlg, nIDListBox, LB_ADDSTRING, 0, line.c_str());
+    }
+    if (nIDStaticPath) {
+        std::error_code error;
+        SetDlgItemText(hDlg, nIDStaticPath, fs::current_path(error).string().c_str());
+    }
+    return TRUE;
+}
+
+BOOL DlgDirSelect(HWND hDlg, LPSTR lpString, int nIDListBox)
+{
+    constexpr std::size_t SIZE = 128;
+    if (!lpString)
+        return FALSE;
+    lpString[0] = '\0';
+    const LONG line = SendDlgItemMessage(hDlg, nIDListBox, LB_GETCURSEL, 0, 0);
+    if (line < 0)
+        return FALSE;
+    const LONG length = SendDlgItemMessage(hDlg, nIDListBox, LB_GETTEXTLEN, static_cast<WPARAM>(line), 0);
+    if (length < 0)
+        return FALSE;
+    std::string text(static_cast<std::size_t>(length), '\0');
+    SendDlgItemMessage(hDlg, nIDListBox, LB_GETTEXT, static_cast<WPARAM>(line), text.data());
+    const bool directory = text.size() >= 2 && text.front() == '[' && text.back() == ']';
+    if (directory)
+        text = text.substr(1, text.size() - 2) + "/";
+    text.resize(std::min(text.size(), SIZE - 1));
+    std::memcpy(lpString, text.c_str(), text.size() + 1);
+    return directory ? TRUE : FALSE;
+}

@@ -1,0 +1,48 @@
+// User input posted into the layer's queue.
+#include "input.h"
+
+#include "user.h"
+#include "window_manager.h"
+
+const MenuItem* FindMenuItem(HMENU menu, UINT id);
+
+namespace {
+void Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    PostMessage(window, message, wParam, lParam);
+}
+} // namespace
+
+void UserClick(HWND control) { Post(control, IM_CLICK); }
+void UserScroll(HWND scrollBar, WPARAM code, int position) { Post(scrollBar, IM_SCROLL, code, position); }
+void UserSelect(HWND box, int line, bool doubleClick) { Post(box, IM_SELECT, static_cast<WPARAM>(line), doubleClick); }
+void UserDropDown(HWND combo, bool shown) { Post(combo, IM_DROPDOWN, shown ? 1 : 0); }
+void UserFocus(HWND window) { Post(window, IM_FOCUS); }
+void UserKey(HWND dialog, WPARAM key) { Post(dialog, IM_KEY, key); }
+void UserClose(HWND window) { Post(window, IM_CLOSE); }
+
+void UserType(HWND edit, const std::string& text)
+{
+    WindowRecord* record = WindowManager::instance().find(edit);
+    if (!record)
+        return;
+    record->typed.push_back(text);
+    Post(edit, IM_TYPED);
+}
+
+bool UserMenu(HWND window, UINT id)
+{
+    const WindowRecord* record = WindowManager::instance().find(window);
+    if (!record || !record->menu || !record->enabled)
+        return false;
+    const MenuItem* item = FindMenuItem(record->menu, id);
+    if (!item || item->grayed)
+        return false;
+    Post(window, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    return true;
+}
+
+void UserRightClick(HWND window, int x, int y)
+{
+    Post(window, WM_RBUTTONDOWN, 0, MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
+}

@@ -1,0 +1,35 @@
+// Text services: wsprintf and stepping through characters.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "user.h"
+
+int wsprintf(LPSTR lpOut, LPCSTR lpFmt, ...)
+{
+    constexpr std::size_t LIMIT = 1024;
+    if (!lpOut || !lpFmt)
+        return 0;
+    char formatted[LIMIT + 1];
+    va_list arguments;
+    va_start(arguments, lpFmt);
+    const int wanted = std::vsnprintf(formatted, sizeof formatted, lpFmt, arguments);
+    va_end(arguments);
+    if (wanted < 0) {
+        lpOut[0] = '\0';
+        return 0;
+    }
+    const std::size_t count = std::strlen(formatted);
+    std::memcpy(lpOut, formatted, count + 1);
+    return static_cast<int>(count);
+}
+
+LPSTR AnsiPrev(LPCSTR lpchStart, LPCSTR lpchCurrentChar)
+{
+    return const_cast<LPSTR>(lpchCurrentChar > lpchStart ? lpchCurrentChar - 1 : lpchStart);
+}
+
+LPSTR AnsiNext(LPCSTR lpchCurrentChar)
+{
+    return const_cast<LPSTR>(*lpchCurrentChar ? lpchCurrentChar + 1 : lpchCurrentChar);
+}
