@@ -68,12 +68,12 @@ std::uint8_t dumpChecksum(std::span<const std::uint8_t> bytes)
 std::vector<std::uint8_t> frameDump(const DumpFormat& format, int device, std::span<const std::uint8_t> data)
 {
     const std::size_t count = coveredSize(format);
-    std::vector<std::uint8_t> message{SYSEX_START,
-                                      YAMAHA,
-                                      static_cast<std::uint8_t>(DUMP_CHANNEL | (device & 0x0F)),
-                                      format.formatNumber,
-                                      static_cast<std::uint8_t>((count >> 7) & 0x7F),
-                                      static_cast<std::uint8_t>(count & 0x7F)};
+    std::vector<std::uint8_t> message;
+    message.reserve(HEAD_SIZE + format.name.size() + data.size() + TAIL_SIZE);
+    for (std::uint8_t byte : {SYSEX_START, YAMAHA, static_cast<std::uint8_t>(DUMP_CHANNEL | (device & 0x0F)),
+                              format.formatNumber, static_cast<std::uint8_t>((count >> 7) & 0x7F),
+                              static_cast<std::uint8_t>(count & 0x7F)})
+        message.push_back(byte);
     message.insert(message.end(), format.name.begin(), format.name.end());
     message.insert(message.end(), data.begin(), data.end());
     message.push_back(dumpChecksum(std::span(message).subspan(HEAD_SIZE)));

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -33,7 +35,8 @@ void FillRecord(OFSTRUCT* record, const char* path, int error)
     record->nErrCode = static_cast<UINT>(error);
     char full[PATH_MAX];
     const char* shown = realpath(path, full) ? full : path;
-    std::strncpy(record->szPathName, shown, sizeof record->szPathName - 1);
+    const std::size_t length = std::min(std::strlen(shown), sizeof record->szPathName - 1);
+    std::memcpy(record->szPathName, shown, length);   // the record was zeroed: the name stays terminated
 }
 
 } // namespace

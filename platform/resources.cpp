@@ -41,8 +41,18 @@ const Image* ResourceStore::bitmap(const std::string& name) const { return FindI
 const Image* ResourceStore::icon(const std::string& name) const { return FindImage(icons_, name); }
 const std::vector<std::string>& ResourceStore::errors() const { return errors_; }
 
+namespace {
+
+const ResourceStore* replacement = nullptr;
+
+} // namespace
+
+void UseResources(const ResourceStore* store) { replacement = store; }
+
 const ResourceStore& TheResources()
 {
+    if (replacement)
+        return *replacement;
     static const ResourceStore resources = [] {
         ResourceStore store;
         bool found = false;
