@@ -80,6 +80,8 @@ LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
         return TextMessage(*record, msg, wParam, lParam);
+    case WM_NCCREATE:
+        return TRUE;
     case WM_CLOSE:
         DestroyWindow(hWnd);
         return 0;
@@ -177,6 +179,13 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x,
         return handle;
     CREATESTRUCT create{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, y, x,
                         static_cast<LONG>(dwStyle), lpWindowName, lpClassName};
+    // As on the classic system the window hears of its creation twice: the
+    // non-client part first (a window procedure usually leaves that to
+    // DefWindowProc), then WM_CREATE.
+    if (!SendMessage(handle, WM_NCCREATE, 0, FarPointer(&create))) {
+        DestroyWindow(handle);
+        return 0;
+    }
     if (SendMessage(handle, WM_CREATE, 0, FarPointer(&create)) == -1) {
         DestroyWindow(handle);
         return 0;

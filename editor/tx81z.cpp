@@ -1,0 +1,90 @@
+// The main window: its creation, menu bar and picture, and the commands of the main menu.
+#include "tx81z.h"
+
+#include <unistd.h>
+
+#include "openfile.h"
+#include "profile.h"
+#include "tx81zabo.h"
+#include "tx81zcon.h"
+#include "tx81zmid.h"
+#include "wcl.h"
+
+namespace {
+
+// Main-menu commands.
+constexpr WPARAM CMD_CONFIGURE = 101;
+constexpr WPARAM CMD_ABOUT = 190;
+constexpr WPARAM CMD_HELP = 191;
+
+constexpr int PICTURE_X = 20;
+constexpr int PICTURE_Y = 20;
+constexpr int PICTURE_SIZE = 72;
+
+// The home directory named in the profile becomes the current directory; a
+// directory that does not exist leaves it as it is.
+void GoHome()
+{
+    char home[128];
+    GetProfileString("Wexo", "Home", "C:\\WEXO", home, sizeof home);
+    char path[128];
+    NativePath(home, path, sizeof path);
+    if (chdir(path) != 0) {
+        // The editors then keep their files in the directory the program started in.
+    }
+}
+
+} // namespace
+
+void Help() { WinHelp(GetActiveWindow(), "wexohelp.hlp", HELP_INDEX, 0); }
+
+LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
+{
+    switch (iMessage) {
+    case WM_CREATE:
+        midi = new Tx81zMidi;
+        ConnectConfiguredMidiDevice();
+        GoHome();
+        Create();
+        return 0;
+    case WM_PAINT:
+        SetMenu("MENU0");
+        Paint();
+        return 0;
+    case WM_DESTROY:
+        Destroy();
+        PostQuitMessage(0);
+        return 0;
+    case WM_COMMAND:
+        switch (wParam) {
+        case CMD_CONFIGURE: ModalDialog("CONF", CONFIG_DIAL, GetHandle()); return 0;
+        case CMD_ABOUT: ModalDialog("ABOUT", ABOUT_DIAL, GetHandle()); return 0;
+        case CMD_HELP: Help(); return 0;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+    return DefWindowProc(hWnd, iMessage, wParam, lParam);
+}
+
+void MainWindow::Create() {}
+
+void MainWindow::Destroy() {}
+
+// Draws the picture of the fifth algorithm at the top left of the white client area.
+void MainWindow::Paint()
+{
+    PAINTSTRUCT ps;
+    const HDC hDC = BeginPaint(hWnd, &ps);
+    const HDC hMemoryDC = CreateCompatibleDC(hDC);
+    const HBITMAP hBitmap = LoadBitmap(Main::hInstance, "ALG5");
+    if (const HGDIOBJ hOld = hBitmap ? SelectObject(hMemoryDC, hBitmap) : 0) {
+        BitBlt(hDC, PICTURE_X, PICTURE_Y, PICTURE_SIZE, PICTURE_SIZE, hMemoryDC, 0, 0, SRCCOPY);
+        SelectObject(hMemoryDC, hOld);
+    }
+    if (hBitmap)
+        DeleteObject(hBitmap);
+    DeleteDC(hMemoryDC);
+    EndPaint(hWnd, &ps);
+}

@@ -1,0 +1,219 @@
+// The configuration dialog and the profile keys of section [Wexo] it writes.
+#include "tx81zcon.h"
+
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "io401.h"
+#include "midi_devices.h"
+#include "msgbox.h"
+#include "problem.h"
+#include "profile.h"
+#include "tx81zmid.h"
+
+namespace {
+
+constexpr int ID_HOME = 101;
+constexpr int ID_CHANNEL = 102;
+constexpr int ID_TRACK = 103;
+constexpr int ID_PRINTER = 104;
+constexpr int ID_PORT = 105;
+constexpr int ID_INTERFACE = 107;
+
+constexpr int PATH_BUFFER = 128;
+constexpr int DEFAULT_PORT = 0x330;
+constexpr int PORT_MASK = 0xFF0;   // the interface sits on a 16-port boundary
+
+// Line k is MIDI channel k; "OFF" is 0.
+constexpr const char* Chan_tab[] = {"OFF", "1", "2",  "3",  "4",  "5",  "6",  "7",  "8", "9",
+                                    "10",  "11", "12", "13", "14", "15", "16", nullptr};
+// Line k is MPU-401 track k + 1.
+constexpr const char* Track_tab[] = {"TRK1", "TRK2", "TRK3", "TRK4", "TRK5", "TRK6", "TRK7", "TRK8", nullptr};
+
+char* DirString = nullptr;
+char* PrintString = nullptr;
+char PortString[4];
+Config* p = nullptr;
+// The last focus notification of the home, printer and port boxes: only
+// what the user types while a box has the focus is taken.
+WORD fsm_path_status = EN_KILLFOCUS;
+WORD fsm_print_status = EN_KILLFOCUS;
+WORD fsm_port_status = EN_KILLFOCUS;
+
+std::string ConfiguredDevice()
+{
+    char name[PATH_BUFFER];
+    GetProfileString("Wexo", "MidiDevice", SIMULATOR_DEVICE, name, sizeof name);
+    return name;
+}
+
+// A port text as the interface's base port: hexadecimal, on a 16-port boundary; 0x330 when it is no number.
+int PortFromText(const char* text)
+{
+    unsigned int port = 0;
+    if (std::sscanf(text, "%x", &port) != 1)
+        return DEFAULT_PORT;
+    return static_cast<int>(port) & PORT_MASK;
+}
+
+WORD InterfaceLine(const std::vector<std::string>& devices)
+{
+    const std::string configured = ConfiguredDevice();
+    for (std::size_t k = 0; k < devices.size(); ++k)
+        if (devices[k] == configured)
+            return static_cast<WORD>(k);
+    return 0;
+}
+
+// The lines of the MIDI interface list, as a table the list box object fills itself from.
+struct InterfaceTable {
+    InterfaceTable() : names(MidiDeviceNames())
+    {
+        for (const std::string& name : names)
+            lines.push_back(name.c_str());
+        lines.push_back(nullptr);
+    }
+    std::vector<std::string> names;
+    std::vector<const char*> lines;
+};
+
+void KeepTyped(HWND hDlg, int id, WORD status, char* buffer, int size)
+{
+    if (status == EN_SETFOCUS)
+        GetDlgItemText(hDlg, id, buffer, size);
+}
+
+void EditBoxNotification(HWND hDlg, int id, WORD code)
+{
+    WORD& status = id == ID_HOME ? fsm_path_status : id == ID_PRINTER ? fsm_print_status : fsm_port_status;
+    if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
+        status = code;
+    } else if (code == EN_CHANGE) {
+        if (id == ID_HOME)
+            KeepTyped(hDlg, id, status, DirString, PATH_BUFFER);
+        else if (id == ID_PRINTER)
+            KeepTyped(hDlg, id, status, PrintString, PATH_BUFFER);
+        else
+            KeepTyped(hDlg, id, status, PortString, sizeof PortString);
+    }
+}
+
+void SaveSettings(HWND hDlg)
+{
+    DirString[PATH_BUFFER - 1] = '\0';
+    WriteProfileString("Wexo", "Home", DirString);
+    PrintString[PATH_BUFFER - 1] = '\0';
+    WriteProfileString("Wexo", "Printer", PrintString);
+
+    PortString[3] = '\0';
+    const int port = PortFromText(PortString);
+    wsprintf(PortString, "%x", port);
+    WriteProfileString("Wexo", "PortMPU", PortString);
+    MPU_PORT_DATA = port;
+    MPU_PORT_STAT = port + 1;
+
+    char number[8];
+    const short channelLine = p->MidiChan.AskValue();
+    midi->ConfigChanel(static_cast<char>(channelLine - 1));
+    wsprintf(number, "%d", channelLine);
+    WriteProfileString("Wexo", "MIDIchanel", number);
+    const short trackLine = p->MpuTrack.AskValue();
+    midi->ConfigMPUtrack(static_cast<char>(trackLine));
+    wsprintf(number, "%d", trackLine + 1);
+    WriteProfileString("Wexo", "MPUtrack", number);
+
+    char device[PATH_BUFFER];
+    if (p->MidiInterface.AskValue() >= 0 && GetDlgItemText(hDlg, ID_INTERFACE, device, sizeof device) > 0) {
+        WriteProfileString("Wexo", "MidiDevice", device);
+        ConnectConfiguredMidiDevice();
+    }
+}
+
+BOOL Close(HWND hDlg)
+{
+    FlushListBoxesAtDelete = 1;
+    delete p;
+    p = nullptr;
+    FlushListBoxesAtDelete = 0;
+    delete[] PrintString;
+    PrintString = nullptr;
+    delete[] DirString;
+    DirString = nullptr;
+    EndDialog(hDlg, 0);
+    return TRUE;
+}
+
+BOOL Open(HWND hDlg)
+{
+    DirString = new (std::nothrow) char[PATH_BUFFER];
+    if (!DirString) {
+        Problem("Cannot alloc memory (DirString)");
+        EndDialog(hDlg, 0);
+        return TRUE;
+    }
+    PrintString = new (std::nothrow) char[PATH_BUFFER];
+    if (!PrintString) {
+        Problem("Cannot alloc memory (PrintString)");
+        EndDialog(hDlg, 0);
+        delete[] DirString;
+        DirString = nullptr;
+        return TRUE;
+    }
+    p = new Config(hDlg);
+    fsm_path_status = EN_KILLFOCUS;
+    fsm_print_status = EN_KILLFOCUS;
+    fsm_port_status = EN_KILLFOCUS;
+    return TRUE;
+}
+
+} // namespace
+
+Config::Config(HWND hDlg)
+    : MidiChan(hDlg, ID_CHANNEL, Chan_tab, static_cast<WORD>(midi->AskChanel() + 1)),
+      MpuTrack(hDlg, ID_TRACK, Track_tab, static_cast<BYTE>(midi->AskMPUtrack())),
+      MidiInterface(hDlg, ID_INTERFACE, InterfaceTable().lines.data(), InterfaceLine(MidiDeviceNames()))
+{
+    GetProfileString("Wexo", "Home", "C:\\WEXO", DirString, PATH_BUFFER);
+    SetDlgItemText(hDlg, ID_HOME, DirString);
+    GetProfileString("Wexo", "Printer", "LPT1", PrintString, PATH_BUFFER);
+    SetDlgItemText(hDlg, ID_PRINTER, PrintString);
+    GetProfileString("Wexo", "PortMPU", "330", PortString, sizeof PortString);
+    char shown[8];
+    wsprintf(shown, "%03x", PortFromText(PortString));
+    SetDlgItemText(hDlg, ID_PORT, shown);
+}
+
+BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
+{
+    switch (mess) {
+    case WM_INITDIALOG: return Open(hDlg);
+    case WM_COMMAND:
+        switch (wParam) {
+        case ID_HOME:
+        case ID_PRINTER:
+        case ID_PORT: EditBoxNotification(hDlg, wParam, HIWORD(lParam)); return TRUE;
+        case ID_CHANNEL:
+        case ID_TRACK:
+        case ID_INTERFACE: return TRUE;   // the lists are read at OK
+        case IDOK:
+            SaveSettings(hDlg);
+            return Close(hDlg);
+        case IDCANCEL: return Close(hDlg);
+        default: return FALSE;
+        }
+    case WM_RBUTTONDOWN: return TRUE;
+    default: return FALSE;
+    }
+}
+
+void ConnectConfiguredMidiDevice()
+{
+    const std::string device = ConfiguredDevice();
+    if (ConnectMidiDevice(device))
+        return;
+    const std::string text = "The MIDI interface \"" + device + "\" is not there. Wexo uses the " +
+                             SIMULATOR_DEVICE + " until you choose another one in Configure.";
+    MessageBox(GetActiveWindow(), text.c_str(), "MIDI interface", MB_OK | MB_ICONEXCLAMATION);
+}

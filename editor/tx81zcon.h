@@ -1,0 +1,20 @@
+// The configuration dialog: home directory, printer, interface port, MIDI channel, MPU-401 track and MIDI interface.
+#pragma once
+#include "wcl.h"
+
+// The two lists of the dialog and the choice of MIDI interface.
+class Config {
+public:
+    explicit Config(HWND hDlg);   // builds the lists and fills the three edit boxes
+
+    FixedComboBox MidiChan;        // control 102: "OFF", "1" .. "16"; index = channel number
+    FixedComboBox MpuTrack;        // control 103: "TRK1" .. "TRK8"; index = track - 1
+    FixedComboBox MidiInterface;   // control 107: the simulator, then the real MIDI ports
+};
+
+BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam);
+
+// Puts the MIDI interface named under MidiDevice behind the MPU-401 (the
+// simulator when none is named). A port that is not there any more leaves
+// the simulator in place and says so in a message box.
+void ConnectConfiguredMidiDevice();
