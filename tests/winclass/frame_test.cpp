@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "headless_backend.h"
 #include "input.h"
 #include "wcl.h"
 

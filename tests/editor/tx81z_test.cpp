@@ -1,0 +1,120 @@
+// Tests of the main window: start-up, menu bar, picture, the About box, help, and the end of the program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "shell_fixture.h"
+#include "wcl.h"
+
+namespace {
+
+std::vector<std::string> MenuBar(HWND window)
+{
+    std::vector<std::string> labels;
+    if (const MenuRecord* menu = FindMenu(GetMenu(window)))
+        for (const MenuItem& item : menu->items)
+            labels.push_back(item.text + (item.rightAligned ? " (right)" : ""));
+    return labels;
+}
+
+} // namespace
+
+TEST_F(ShellTest, MainWindow_HasItsMenuAndPictureAndEndsWithZero)
+{
+    HWND main = 0;
+    then([&] {
+        main = active();
+        InvalidateRect(main, nullptr, TRUE);   // repaints keep one menu bar
+    });
+    then([&] {
+        const WindowRecord* record = WindowManager::instance().find(main);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->text, "Wexo");
+        EXPECT_EQ(MenuBar(main), (std::vector<std::string>{"&File", "&SynthType", "F&unction", "&About (right)",
+                                                          "&Help (right)"}));
+        ASSERT_EQ(record->display.size(), 1u);
+        const Primitive& picture = record->display.front();
+        EXPECT_EQ(picture.kind, Primitive::Kind::Bitmap);
+        EXPECT_EQ(picture.box.left, 20);
+        EXPECT_EQ(picture.box.top, 20);
+        EXPECT_EQ(picture.box.right - picture.box.left, 72);
+        EXPECT_EQ(picture.box.bottom - picture.box.top, 72);
+    });
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_NE(main, 0);
+}
+
+TEST_F(ShellTest, MainWindow_MovesToTheHomeDirectoryIfItExists)
+{
+    std::filesystem::create_directory(home.file("songs"));
+    WriteProfileString("Wexo", "Home", home.file("songs").c_str());
+    std::filesystem::path during;
+    then([&] { during = std::filesystem::current_path(); });
+    runProgram();
+    EXPECT_EQ(during, std::filesystem::path(home.file("songs")));
+
+    std::filesystem::current_path(home.path());
+    WriteProfileString("Wexo", "Home", home.file("missing").c_str());
+    then([&] { during = std::filesystem::current_path(); });
+    runProgram();
+    EXPECT_EQ(during, home.path());
+}
+
+TEST_F(ShellTest, CommandsWithoutActionChangeNothing)
+{
+    std::vector<std::string> opened;
+    HeadlessBackend::Listeners listeners;
+    listeners.dialogStarted = [&](HWND, const std::string& name) { opened.push_back(name); };
+    TheHeadlessBackend().setListeners(listeners);
+    then([] { UserMenu(active(), 100); });   // Change Dir...
+    then([] { UserMenu(active(), 110); });   // Yamaha TX81Z
+    then([] { EXPECT_FALSE(UserMenu(active(), 132)) << "grayed"; });
+    EXPECT_EQ(runProgram(), 0);
+    TheHeadlessBackend().setListeners({});
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
+}
+
+TEST_F(ShellTest, AboutBoxOpensAndClosesWithOk)
+{
+    std::vector<std::string> events;
+    HeadlessBackend::Listeners listeners;
+    listeners.dialogStarted = [&](HWND, const std::string& name) { events.push_back("open " + name); };
+    listeners.dialogEnded = [&](HWND, const std::string& name, int result) {
+        events.push_back("close " + name + " " + std::to_string(result));
+    };
+    TheHeadlessBackend().setListeners(listeners);
+    then([] { UserMenu(active(), 190); });
+    then([] {
+        char text[64] = "";
+        GetDlgItemText(active(), 104, text, sizeof text);
+        EXPECT_STREQ(text, "Synth Extension: Yamaha TX81Z");
+        EXPECT_FALSE(IsWindowEnabled(GetParent(active()))) << "the main window waits";
+        UserClick(item(IDOK));
+    });
+    runProgram();
+    TheHeadlessBackend().setListeners({});
+    EXPECT_EQ(events, (std::vector<std::string>{"open ABOUT", "close ABOUT 1"}));
+}
+
+TEST_F(ShellTest, HelpOpensTheHelpPage)
+{
+    const std::size_t before = TheHeadlessBackend().helpShown().size();
+    then([] { UserMenu(active(), 191); });
+    runProgram();
+    const std::vector<std::string>& shown = TheHeadlessBackend().helpShown();
+    ASSERT_EQ(shown.size(), before + 1);
+    EXPECT_EQ(std::filesystem::path(shown.back()).filename(), "wexohelp.html");
+    EXPECT_TRUE(std::filesystem::exists(shown.back()));
+}
+
+TEST(MainWindowDeathTest, FailedRegistrationEndsWithAFailureCodeAndAWord)
+{
+    EXPECT_EXIT(
+        {
+            MainWindow::Register();
+            MainWindow::Register();   // the class exists already
+        },
+        ::testing::ExitedWithCode(1), "cannot register the window class");
+}

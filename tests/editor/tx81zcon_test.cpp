@@ -1,0 +1,151 @@
+// Tests of the configuration dialog: what it shows, what OK writes and uses, and that Cancel changes nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "shell_fixture.h"
+#include "midi_devices.h"
+#include "tx81zmid.h"
+
+namespace {
+
+constexpr int CMD_CONFIGURE = 101;
+constexpr int HOME_BOX = 101, CHANNEL_LIST = 102, TRACK_LIST = 103, PRINTER_BOX = 104, PORT_BOX = 105;
+constexpr int INTERFACE_LIST = 107;
+
+std::string Text(int id)
+{
+    char text[128] = "";
+    GetDlgItemText(GetActiveWindow(), id, text, sizeof text);
+    return text;
+}
+
+class ConfigTest : public ShellTest {
+protected:
+    void openConfigure() { then([] { UserMenu(active(), CMD_CONFIGURE); }); }
+    void press(int id) { then([id] { UserClick(item(id)); }); }
+};
+
+} // namespace
+
+TEST_F(ConfigTest, ShowsTheDefaultsOfAFreshProfile)
+{
+    openConfigure();
+    then([] {
+        EXPECT_EQ(Text(HOME_BOX), "C:\\WEXO");
+        EXPECT_EQ(Text(PRINTER_BOX), "LPT1");
+        EXPECT_EQ(Text(PORT_BOX), "330");
+        EXPECT_EQ(Text(CHANNEL_LIST), "1");
+        EXPECT_EQ(Text(TRACK_LIST), "TRK8");
+        EXPECT_EQ(Text(INTERFACE_LIST), SIMULATOR_DEVICE);
+        EXPECT_EQ(SendMessage(item(CHANNEL_LIST), CB_GETCOUNT, 0, 0), 17);
+    });
+    press(IDCANCEL);
+    runProgram();
+}
+
+TEST_F(ConfigTest, OkWithoutChangesWritesEveryKeyAsShown)
+{
+    openConfigure();
+    press(IDOK);
+    runProgram();
+    EXPECT_EQ(profile("Home"), "C:\\WEXO");
+    EXPECT_EQ(profile("Printer"), "LPT1");
+    EXPECT_EQ(profile("PortMPU"), "330");
+    EXPECT_EQ(profile("MIDIchanel"), "1");
+    EXPECT_EQ(profile("MPUtrack"), "8");
+    EXPECT_EQ(profile("MidiDevice"), SIMULATOR_DEVICE);
+}
+
+TEST_F(ConfigTest, PortTextIsTakenOnA16PortBoundary)
+{
+    const struct {
+        const char* typed;
+        const char* written;
+        int port;
+        const char* shownNext;
+    } cases[] = {
+        {"2A7", "2a0", 0x2A0, "2a0"},
+        {"30", "30", 0x030, "030"},
+        {"zz", "330", 0x330, "330"},
+        {"", "330", 0x330, "330"},
+    };
+    for (const auto& c : cases) {
+        MPU_PORT_DATA = 0x330;
+        openConfigure();
+        typeInto(PORT_BOX, c.typed);
+        press(IDOK);
+        std::string shown;
+        openConfigure();
+        then([&] { shown = Text(PORT_BOX); });
+        press(IDCANCEL);
+        runProgram();
+        EXPECT_EQ(profile("PortMPU"), c.written) << c.typed;
+        EXPECT_EQ(MPU_PORT_DATA, c.port) << c.typed;
+        EXPECT_EQ(MPU_PORT_STAT, c.port + 1) << c.typed;
+        EXPECT_EQ(shown, c.shownNext) << c.typed;
+    }
+}
+
+TEST_F(ConfigTest, ChannelAndTrackTakeEffectAtOnceAndAtTheNextStart)
+{
+    openConfigure();
+    then([] { UserSelect(item(CHANNEL_LIST), 0, false); });   // OFF
+    then([] { UserSelect(item(TRACK_LIST), 2, false); });     // TRK3
+    press(IDOK);
+    char channel = 0, track = 0;
+    then([&] {
+        channel = midi->AskChanel();
+        track = midi->AskMPUtrack();
+    });
+    runProgram();
+    EXPECT_EQ(channel, -1);
+    EXPECT_EQ(track, 2);
+    EXPECT_EQ(profile("MIDIchanel"), "0");
+    EXPECT_EQ(profile("MPUtrack"), "3");
+
+    then([&] { channel = midi->AskChanel(); });
+    runProgram();
+    EXPECT_EQ(channel, -1);
+}
+
+TEST_F(ConfigTest, HomeAndPrinterAreWrittenAsTypedYetHomeWaitsForTheNextStart)
+{
+    const auto before = std::filesystem::current_path();
+    std::filesystem::create_directory(home.file("bank"));
+    openConfigure();
+    typeInto(HOME_BOX, home.file("bank"));
+    typeInto(PRINTER_BOX, "sheets.txt");
+    press(IDOK);
+    std::filesystem::path during;
+    then([&] { during = std::filesystem::current_path(); });
+    runProgram();
+    EXPECT_EQ(profile("Home"), home.file("bank"));
+    EXPECT_EQ(profile("Printer"), "sheets.txt");
+    EXPECT_EQ(during, before);
+}
+
+TEST_F(ConfigTest, CancelAfterTypingChangesNothing)
+{
+    openConfigure();
+    typeInto(HOME_BOX, "/elsewhere");
+    typeInto(PORT_BOX, "2A0");
+    then([] { UserSelect(item(CHANNEL_LIST), 5, false); });
+    press(IDCANCEL);
+    char channel = 0;
+    then([&] { channel = midi->AskChanel(); });
+    runProgram();
+    EXPECT_EQ(profile("Home"), "<none>");
+    EXPECT_EQ(profile("PortMPU"), "<none>");
+    EXPECT_EQ(channel, 0);
+    EXPECT_EQ(MPU_PORT_DATA, 0x330);
+}
+
+TEST_F(ConfigTest, MissingMidiPortFallsBackToTheSimulatorWithAWord)
+{
+    WriteProfileString("Wexo", "MidiDevice", "Long Gone USB MIDI");
+    runProgram();
+    ASSERT_FALSE(TheHeadlessBackend().boxes().empty());
+    EXPECT_NE(TheHeadlessBackend().boxes().front().text.find("Long Gone USB MIDI"), std::string::npos);
+    EXPECT_EQ(profile("MidiDevice"), "Long Gone USB MIDI") << "the choice is kept for when the port is back";
+}
