@@ -3,17 +3,21 @@
 
 #include <unistd.h>
 
+#include <memory>
+
 #include "openfile.h"
 #include "profile.h"
 #include "tx81zabo.h"
 #include "tx81zcon.h"
 #include "tx81zmid.h"
+#include "tx81zvp1.h"
 #include "wcl.h"
 
 namespace {
 
 // Main-menu commands.
 constexpr WPARAM CMD_CONFIGURE = 101;
+constexpr WPARAM CMD_VOICE_EDIT = 130;
 constexpr WPARAM CMD_ABOUT = 190;
 constexpr WPARAM CMD_HELP = 191;
 
@@ -34,6 +38,15 @@ void GoHome()
     }
 }
 
+// The one link object of this run; a new start of the program in the same
+// process (the tests) replaces the one before.
+Tx81zMidi* NewMidiLink()
+{
+    static std::unique_ptr<Tx81zMidi> link;
+    link = std::make_unique<Tx81zMidi>();
+    return link.get();
+}
+
 } // namespace
 
 void Help() { WinHelp(GetActiveWindow(), "wexohelp.hlp", HELP_INDEX, 0); }
@@ -42,7 +55,7 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
 {
     switch (iMessage) {
     case WM_CREATE:
-        midi = new Tx81zMidi;
+        midi = NewMidiLink();
         ConnectConfiguredMidiDevice();
         GoHome();
         Create();
@@ -58,6 +71,7 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         switch (wParam) {
         case CMD_CONFIGURE: ModalDialog("CONF", CONFIG_DIAL, GetHandle()); return 0;
+        case CMD_VOICE_EDIT: ModalDialog("VOICE1", VOICE_PAGE1, GetHandle()); return 0;
         case CMD_ABOUT: ModalDialog("ABOUT", ABOUT_DIAL, GetHandle()); return 0;
         case CMD_HELP: Help(); return 0;
         default: break;

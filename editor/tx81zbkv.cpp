@@ -1,7 +1,19 @@
-// Voice bank conversions between a packed bank slot and the edit records, and the new bank.
+// Voice bank conversions between a packed bank slot and the edit records, the new bank, and the voice librarian's operations.
 #include "tx81zbkv.h"
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+
+#include "msgbox.h"
+#include "opendlg.h"
+#include "openfile.h"
+#include "problem.h"
+#include "savasdlg.h"
+#include "tx81zcmt.h"
+#include "tx81zrvd.h"
+#include "wcl.h"
 
 namespace {
 
@@ -170,4 +182,191 @@ void init_voice(VMEM_BANK* vmem_bnk)
     ACED ab = NEW_BANK_ACED;
     for (unsigned ix = 0; ix < 32; ++ix)
         VbAb2Vmem(ix, vmem_bnk, &vb, &ab);
+}
+
+//
+// The voice librarian.
+//
+// Bank files are written beside their old copy and renamed into place, so a
+// write that fails half way (disk full, no permission) leaves the old file
+// whole; the comment record is then written into the new file.
+//
+namespace voice_librarian {
+
+VMEM_BANK vmem_bnk{};
+int curr_voice = 0;
+char MyFileName[128] = "";
+Comment32* cmt = nullptr;
+
+void AllocComment()
+{
+    delete cmt;
+    cmt = new Comment32();
+}
+
+void AllocComment(const char* fname)
+{
+    delete cmt;
+    cmt = new Comment32(fname, BANK_FILE_COMMENTS);
+    if (cmt->Status() < 0) {
+        delete cmt;
+        cmt = nullptr;
+    }
+}
+
+}  // namespace voice_librarian
+
+namespace {
+
+using namespace voice_librarian;
+
+constexpr char NEW_FILE_SUFFIX[] = ".wexo-new";   // the new copy beside the bank file until it is renamed
+
+char* BankBytes() { return reinterpret_cast<char*>(&vmem_bnk); }
+
+void ShowNamed(const char* text, const char* name)
+{
+    char message[200];
+    std::snprintf(message, sizeof message, "%s%s", text, name);
+    Problem(message);
+}
+
+// Writes the 4104 bank bytes to the file name through a new copy beside it;
+// 0, or -1 with the old file untouched. An empty name fails.
+int WriteBankData(const char* name)
+{
+    if (!midi || !*name)
+        return -1;
+    char target[PATH_MAX];
+    NativePath(name, target, sizeof target);
+    char fresh[PATH_MAX + sizeof NEW_FILE_SUFFIX];
+    std::snprintf(fresh, sizeof fresh, "%s%s", target, NEW_FILE_SUFFIX);
+    if (midi->PatchToFile(fresh, BankBytes(), sizeof vmem_bnk) != 0) {
+        std::remove(fresh);
+        return -1;
+    }
+    struct stat old{};
+    if (::stat(target, &old) == 0)
+        ::chmod(fresh, old.st_mode & 07777);   // the bank file keeps its permissions
+    if (std::rename(fresh, target) != 0) {
+        std::remove(fresh);
+        return -1;
+    }
+    return 0;
+}
+
+void SaveCommentsTo(const char* name)
+{
+    if (!cmt)
+        return;
+    cmt->SetFileName(name, BANK_FILE_COMMENTS);
+    cmt->SaveComment();
+}
+
+void StoreCurrentVoice(VCED* vb, ACED* ab)
+{
+    if (curr_voice >= 0 && curr_voice < 32)
+        VbAb2Vmem(static_cast<unsigned>(curr_voice), &vmem_bnk, vb, ab);
+}
+
+}  // namespace
+
+int CreateBankFile(HWND hDlg, VCED* vb, ACED* ab)
+{
+    if (MessageBox(GetFocus(), "Are You Sure?", "REMOVE (=CLEAR) ALL VOICES FROM BANK?", MB_OKCANCEL | MB_ICONSTOP)
+        != IDOK)
+        return 2;
+    init_voice(&vmem_bnk);
+    AllocComment();
+    ReadVoiceFromBankFile(hDlg, vb, ab);
+    MyFileName[0] = '\0';
+    return 1;
+}
+
+int ReadBankFile(HWND hDlg, VCED* vb, ACED* ab)
+{
+    std::strcpy(DefSpec, "*.VCE");
+    std::strcpy(DefExt, ".VCE");
+    ModalDialog open("OpenDlg", OPENDLG, hDlg);
+    if (open.AskValue() != 1)
+        return 2;
+    // A file that cannot be read, or is shorter than the bank, leaves the bank as it was.
+    if (!midi || midi->PatchFromFile(OpenName, BankBytes(), sizeof vmem_bnk) != 0) {
+        ShowNamed("Cannot read bank file ", OpenName);
+        return -1;
+    }
+    std::strcpy(MyFileName, OpenName);
+    AllocComment(MyFileName);
+    return ReadVoiceFromBankFile(hDlg, vb, ab);
+}
+
+int ReceiveBankFile(HWND hDlg, VCED* vb, ACED* ab)
+{
+    if (!midi || midi->GetPatch(&vmem_bnk.vmem) != 0) {
+        Problem("Cannot receive bank file");
+        return 2;
+    }
+    MyFileName[0] = '\0';
+    AllocComment();
+    return ReadVoiceFromBankFile(hDlg, vb, ab);
+}
+
+int ReadVoiceFromBankFile(HWND hDlg, VCED* vb, ACED* ab)
+{
+    vb0 = vb;
+    ab0 = ab;
+    ModalDialog list("ReadVceDlg", READVCEDLG, hDlg);
+    return list.AskValue();
+}
+
+void WriteVoiceToBankFile(HWND, VCED* vb, ACED* ab) { StoreCurrentVoice(vb, ab); }
+
+void WriteToAnotherBankFile(HWND hDlg, VCED* vb, ACED* ab)
+{
+    StoreCurrentVoice(vb, ab);
+    std::strcpy(SaDefSpec, "*.VCE");
+    std::strcpy(SaDefExt, ".VCE");
+    ModalDialog saveAs("SaveAs_Dlg", SAVEASDLG, hDlg);
+    if (saveAs.AskValue() != 1)
+        return;
+    if (WriteBankData(SaSaveName) != 0) {
+        ShowNamed("Cannot write to bank file ", SaSaveName);
+        return;
+    }
+    SaveCommentsTo(SaSaveName);
+    std::strcpy(MyFileName, SaSaveName);
+}
+
+void WriteBankFile(HWND hDlg, VCED* vb, ACED* ab)
+{
+    if (!*MyFileName) {
+        WriteToAnotherBankFile(hDlg, vb, ab);
+        return;
+    }
+    StoreCurrentVoice(vb, ab);
+    if (WriteBankData(MyFileName) != 0) {
+        ShowNamed("Cannot write to bank file ", MyFileName);
+        return;
+    }
+    SaveCommentsTo(MyFileName);
+}
+
+void CloseVoiceBankFile()
+{
+    if (WriteBankData(MyFileName) != 0) {
+        ShowNamed("Cannot write to bank file ", MyFileName);
+        return;
+    }
+    SaveCommentsTo(MyFileName);
+    delete cmt;
+    cmt = nullptr;
+}
+
+int SendBankFile(HWND, VCED*, ACED*)
+{
+    if (!midi || midi->SndPatch(&vmem_bnk.vmem) != 0) {
+        Problem("Cannot send bank file");
+        return 2;
+    }
+    return 1;
 }

@@ -198,9 +198,17 @@ void EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
         ReleaseDC(hWnd, lpPaint->hdc);
 }
 
+// A window due to be repainted with its background erased gets a clean
+// drawing before the program draws into it again, as its background would
+// have been painted over on the screen.
 HDC GetDC(HWND hWnd)
 {
-    return WindowManager::instance().find(hWnd) ? NewContext(hWnd) : 0;
+    WindowManager& manager = WindowManager::instance();
+    if (!manager.find(hWnd))
+        return 0;
+    if (manager.find(hWnd)->needsPaint)
+        manager.erase(hWnd);
+    return NewContext(hWnd);
 }
 
 int ReleaseDC(HWND, HDC hDC)

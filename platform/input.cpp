@@ -7,10 +7,27 @@
 const MenuItem* FindMenuItem(HMENU menu, UINT id);
 
 namespace {
+
+// A disabled window takes no input, nor does any control of it: the owner
+// of a running dialog stays out of reach until the dialog ends.
+bool TakesInput(HWND window)
+{
+    WindowManager& manager = WindowManager::instance();
+    const WindowRecord* record = manager.find(window);
+    if (!record || !record->enabled)
+        return false;
+    if (record->kind != WindowKind::Control)
+        return true;
+    const WindowRecord* parent = manager.find(record->parent);
+    return !parent || parent->enabled;
+}
+
 void Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
-    PostMessage(window, message, wParam, lParam);
+    if (TakesInput(window))
+        PostMessage(window, message, wParam, lParam);
 }
+
 } // namespace
 
 void UserClick(HWND control) { Post(control, IM_CLICK); }
@@ -26,6 +43,11 @@ void UserType(HWND edit, const std::string& text)
     WindowRecord* record = WindowManager::instance().find(edit);
     if (!record)
         return;
+    if (!TakesInput(edit)) {
+        // The box shows what it holds again.
+        WindowManager::instance().changed(edit, WindowManager::Change::Text);
+        return;
+    }
     record->typed.push_back(text);
     Post(edit, IM_TYPED);
 }
@@ -33,12 +55,12 @@ void UserType(HWND edit, const std::string& text)
 bool UserMenu(HWND window, UINT id)
 {
     const WindowRecord* record = WindowManager::instance().find(window);
-    if (!record || !record->menu || !record->enabled)
+    if (!record || !record->menu || !TakesInput(window))
         return false;
     const MenuItem* item = FindMenuItem(record->menu, id);
     if (!item || item->grayed)
         return false;
-    Post(window, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    PostMessage(window, WM_COMMAND, static_cast<WPARAM>(id), 0);
     return true;
 }
 

@@ -3,7 +3,35 @@
 #include <cstdio>
 #include <cstring>
 
+#include <string>
+
 #include "user.h"
+
+namespace {
+
+// The program's "l" marks a LONG or DWORD argument, 32 bits: an int here,
+// not a long. The format without it reads each argument at its real width.
+std::string NativeFormat(const char* format)
+{
+    static_assert(sizeof(LONG) == sizeof(int));
+    std::string native;
+    for (const char* at = format; *at; ++at) {
+        native += *at;
+        if (*at != '%')
+            continue;
+        ++at;
+        while (*at && std::strchr("-+ #0123456789.", *at))
+            native += *at++;
+        while (*at == 'l')
+            ++at;
+        if (!*at)
+            break;
+        native += *at;
+    }
+    return native;
+}
+
+} // namespace
 
 int wsprintf(LPSTR lpOut, LPCSTR lpFmt, ...)
 {
@@ -13,7 +41,7 @@ int wsprintf(LPSTR lpOut, LPCSTR lpFmt, ...)
     char formatted[LIMIT + 1];
     va_list arguments;
     va_start(arguments, lpFmt);
-    const int wanted = std::vsnprintf(formatted, sizeof formatted, lpFmt, arguments);
+    const int wanted = std::vsnprintf(formatted, sizeof formatted, NativeFormat(lpFmt).c_str(), arguments);
     va_end(arguments);
     if (wanted < 0) {
         lpOut[0] = '\0';

@@ -68,7 +68,11 @@ void HeadlessBackend::setBoxListener(std::function<void(const RecordedBox&)> lis
 }
 
 void HeadlessBackend::queueInput(std::function<void()> action) { input_.push_back(std::move(action)); }
-void HeadlessBackend::clearInput() { input_.clear(); }
+void HeadlessBackend::clearInput()
+{
+    input_.clear();
+    idleWaits_ = 0;
+}
 void HeadlessBackend::setEndOfInput(std::function<bool()> handler) { endOfInput_ = std::move(handler); }
 
 bool HeadlessBackend::waitForInput()

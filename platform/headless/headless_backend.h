@@ -33,6 +33,7 @@ public:
     // Input: each action runs when the program waits for input, one per
     // wait, in order; an action usually posts user input (input.h).
     void queueInput(std::function<void()> action);
+    // Forgets the actions left and starts counting idle waits afresh (a new script).
     void clearInput();
     // What happens when the program waits and no action is left: the
     // handler returns false to say no input will ever come (the program's

@@ -13,28 +13,29 @@ struct ChangeCase {
     const char* expected;
 };
 
-class ParameterChangeTest : public LinkTest, public ::testing::WithParamInterface<ChangeCase> {};
+const ChangeCase CHANGE_CASES[] = {
+    {GROUP_VCED, 39, 31, 0, "F0 43 10 12 27 1F F7"},       // OP1 attack rate
+    {GROUP_ACED, 17, 9, 0, "F0 43 10 13 11 09 F7"},        // OP1 fine
+    {GROUP_PCED, 100, 'A', 3, "F0 43 13 10 64 41 F7"},     // name character
+    {GROUP_SYSBD, 3, 1, 2, "F0 43 12 10 7B 03 01 F7"},     // program change switch
+    {GROUP_EFFBD, 5, 2, 0, "F0 43 10 10 7C 05 02 F7"},     // pan select
+    {GROUP_VCED, 93, 10, 0, "F0 43 10 12 5D 0A F7"},       // operator on/off
+    {GROUP_VCED, 54, 200, 0, "F0 43 10 12 36 48 F7"},      // top bit cleared
+    {GROUP_VCED, 0, 5, -1, "F0 43 1F 12 00 05 F7"},        // device OFF
+};
 
-TEST_P(ParameterChangeTest, MessageBytes)
+} // namespace
+
+TEST_F(LinkTest, ParameterChangeMessageBytes)
 {
-    const ChangeCase c = GetParam();
-    link.ConfigChanel(static_cast<char>(c.device));
-    MidiParam param(static_cast<char>(c.param), c.group);
-    param.SendParam(static_cast<char>(c.value));
-    EXPECT_EQ(wire(), std::vector<std::string>{c.expected});
+    for (const ChangeCase& c : CHANGE_CASES) {
+        link.ConfigChanel(static_cast<char>(c.device));
+        MidiParam param(static_cast<char>(c.param), c.group);
+        param.SendParam(static_cast<char>(c.value));
+        EXPECT_EQ(wire(), std::vector<std::string>{c.expected}) << c.expected;
+    }
     EXPECT_TRUE(boxes().empty());
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Groups, ParameterChangeTest,
-    ::testing::Values(ChangeCase{GROUP_VCED, 39, 31, 0, "F0 43 10 12 27 1F F7"},       // OP1 attack rate
-                      ChangeCase{GROUP_ACED, 17, 9, 0, "F0 43 10 13 11 09 F7"},        // OP1 fine
-                      ChangeCase{GROUP_PCED, 100, 'A', 3, "F0 43 13 10 64 41 F7"},     // name character
-                      ChangeCase{GROUP_SYSBD, 3, 1, 2, "F0 43 12 10 7B 03 01 F7"},     // program change switch
-                      ChangeCase{GROUP_EFFBD, 5, 2, 0, "F0 43 10 10 7C 05 02 F7"},     // pan select
-                      ChangeCase{GROUP_VCED, 93, 10, 0, "F0 43 10 12 5D 0A F7"},       // operator on/off
-                      ChangeCase{GROUP_VCED, 54, 200, 0, "F0 43 10 12 36 48 F7"},      // top bit cleared
-                      ChangeCase{GROUP_VCED, 0, 5, -1, "F0 43 1F 12 00 05 F7"}));     // device OFF
 
 TEST_F(LinkTest, ChangeReachesTheSynthsEditBuffer)
 {
@@ -74,5 +75,3 @@ TEST_F(LinkTest, FailedFirstOfTwoValuesStopsBeforeTheSecond)
     voice.SendParam(1, 2);
     EXPECT_EQ(boxes(), std::vector<std::string>{"Error Situation | SndData Parameter [1]"});
 }
-
-} // namespace

@@ -1,0 +1,24 @@
+// wexo-script: runs the program from a script of user actions (a file named as the argument, else standard input).
+#include <fstream>
+#include <iostream>
+
+#include "script_driver.h"
+
+// The program's entry, provided by the shell.
+int WexoProgramEntry();
+
+int main(int argc, char** argv)
+{
+    if (argc > 2) {
+        std::cerr << "usage: wexo-script [SCRIPT]   (standard input without SCRIPT)\n";
+        return 2;
+    }
+    if (argc == 1)
+        return RunScript(std::cin, std::cout, WexoProgramEntry);
+    std::ifstream script(argv[1]);
+    if (!script) {
+        std::cerr << "wexo-script: cannot read " << argv[1] << '\n';
+        return 2;
+    }
+    return RunScript(script, std::cout, WexoProgramEntry);
+}

@@ -1,0 +1,159 @@
+// The open dialog: listing a pattern, walking directories from the list, taking a name or a new pattern.
+#include "opendlg.h"
+
+#include <cstring>
+
+#include "msgbox.h"
+
+char OpenName[FILE_NAME_SIZE] = "";
+char DefSpec[FILE_SPEC_SIZE] = "*.*";
+namespace {
+char DefExtBuffer[FILE_EXT_SIZE] = ".xxx";
+}
+char* DefExt = DefExtBuffer;
+char DefPath[FILE_NAME_SIZE] = "";
+
+namespace {
+
+constexpr int WORK_SIZE = 256;   // list requests: a directory and a pattern
+
+bool HasWildcard(const char* text) { return std::strpbrk(text, "*?") != nullptr; }
+
+void SelectAllOfName(HWND hDlg)
+{
+    SendDlgItemMessage(hDlg, FILE_DLG_NAME, EM_SETSEL, 0, MAKELONG(0, 0x7FFF));
+}
+
+void Refuse(HWND hDlg, const char* text) { MessageBox(hDlg, text, nullptr, MB_OK | MB_ICONQUESTION); }
+
+// A typed pattern becomes the listed one; its directory part, when it has
+// one, the listing prefix. A file part too long for DefSpec is refused.
+void TakePattern(HWND hDlg)
+{
+    char path[FILE_NAME_SIZE];
+    char file[FILE_NAME_SIZE];
+    SeparateFile(hDlg, path, file, OpenName);
+    if (std::strlen(file) >= sizeof DefSpec) {
+        Refuse(hDlg, "Illegal file name specified.");
+        return;
+    }
+    std::strcpy(DefSpec, file);
+    if (*path)
+        std::strcpy(DefPath, path);
+    ChangeDefExt(DefExt, DefSpec);
+    UpdateListBox(hDlg);
+}
+
+void OpenPressed(HWND hDlg)
+{
+    GetDlgItemText(hDlg, FILE_DLG_NAME, OpenName, sizeof OpenName);
+    if (HasWildcard(OpenName)) {
+        TakePattern(hDlg);
+    } else if (!*OpenName) {
+        Refuse(hDlg, "No file name specified.");
+    } else {
+        AddExt(OpenName, DefExt);
+        EndDialog(hDlg, 1);
+    }
+}
+
+void SelectionChanged(HWND hDlg)
+{
+    char work[WORK_SIZE];
+    if (DlgDirSelect(hDlg, work, FILE_DLG_FILES)) {
+        std::strcat(work, DefSpec);   // at most 127 + 12 characters
+        DlgDirList(hDlg, work, FILE_DLG_FILES, FILE_DLG_DIR, FILE_DLG_LISTING);
+    } else {
+        SetDlgItemText(hDlg, FILE_DLG_NAME, work);
+        SelectAllOfName(hDlg);
+    }
+}
+
+// A double click on a file opens it. One on a directory has entered it
+// already (the selection change came first) and left the new list without
+// a selection: the name field may still hold a file of the directory left,
+// so that click opens nothing.
+void DoubleClicked(HWND hDlg)
+{
+    if (SendDlgItemMessage(hDlg, FILE_DLG_FILES, LB_GETCURSEL, 0, 0) >= 0)
+        OpenPressed(hDlg);
+}
+
+void Opening(HWND hDlg)
+{
+    UpdateListBox(hDlg);
+    SetDlgItemText(hDlg, FILE_DLG_NAME, DefSpec);
+    SelectAllOfName(hDlg);
+    SetFocus(GetDlgItem(hDlg, FILE_DLG_NAME));
+}
+
+} // namespace
+
+BOOL OPENDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        Opening(hDlg);
+        return FALSE;   // the focus is set
+    case WM_COMMAND:
+        switch (wParam) {
+        case FILE_DLG_FILES:
+            if (HIWORD(lParam) == LBN_SELCHANGE)
+                SelectionChanged(hDlg);
+            else if (HIWORD(lParam) == LBN_DBLCLK)
+                DoubleClicked(hDlg);
+            break;
+        case IDOK: OpenPressed(hDlg); break;
+        case IDCANCEL: EndDialog(hDlg, 2); break;
+        default: break;
+        }
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void UpdateListBox(HWND hDlg)
+{
+    char work[WORK_SIZE];
+    std::strcpy(work, DefPath);   // at most 127 + 12 characters
+    std::strcat(work, DefSpec);
+    DlgDirList(hDlg, work, FILE_DLG_FILES, FILE_DLG_DIR, FILE_DLG_LISTING);
+    SetDlgItemText(hDlg, FILE_DLG_NAME, DefSpec);
+}
+
+void SeparateFile(HWND, char* lpDestPath, char* lpDestFileName, char* lpSrcFileName)
+{
+    const char* end = lpSrcFileName + std::strlen(lpSrcFileName);
+    const char* split = nullptr;   // the last separator
+    for (const char* at = end; at > lpSrcFileName && !split;) {
+        at = AnsiPrev(lpSrcFileName, at);
+        if (*at == ':' || *at == '\\' || *at == '/')
+            split = at;
+    }
+    if (!split) {
+        *lpDestPath = '\0';
+        std::strcpy(lpDestFileName, lpSrcFileName);
+        return;
+    }
+    const std::size_t pathLength = static_cast<std::size_t>(split - lpSrcFileName) + 1;
+    std::strcpy(lpDestFileName, split + 1);
+    std::memmove(lpDestPath, lpSrcFileName, pathLength);
+    lpDestPath[pathLength] = '\0';
+}
+
+void ChangeDefExt(char* Ext, char* Name)
+{
+    const char* dot = std::strchr(Name, '.');
+    if (!dot || HasWildcard(dot) || std::strlen(dot) >= FILE_EXT_SIZE)
+        return;
+    std::strcpy(Ext, dot);
+}
+
+void AddExt(char* Name, char* Ext)
+{
+    if (std::strchr(Name, '.'))
+        return;
+    if (std::strlen(Name) + std::strlen(Ext) < FILE_NAME_SIZE)
+        std::strcat(Name, Ext);
+}

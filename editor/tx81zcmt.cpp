@@ -1,0 +1,112 @@
+// Bank comments: loading and saving the comment record of a bank file, and the texts it holds.
+#include "tx81zcmt.h"
+
+#include <cstring>
+#include <unistd.h>
+
+#include "openfile.h"
+#include "problem.h"
+
+namespace {
+
+constexpr char FORMAT_TAG[] = "CMT_FORMAT32";   // its first 8 characters mark the record
+
+void StoreComment(char* field, const char* text)
+{
+    std::memset(field, 0, COMMENT_LENGTH);
+    if (text)
+        std::strncpy(field, text, COMMENT_LENGTH - 1);   // the last byte stays 0
+}
+
+// Reads until len bytes came or the file ends; the count read.
+long ReadUpTo(int handle, char* to, long len)
+{
+    long got = 0;
+    while (got < len) {
+        const ssize_t n = ::read(handle, to + got, static_cast<size_t>(len - got));
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+long WriteAll(int handle, const char* from, long len)
+{
+    long put = 0;
+    while (put < len) {
+        const ssize_t n = ::write(handle, from + put, static_cast<size_t>(len - put));
+        if (n <= 0)
+            break;
+        put += n;
+    }
+    return put;
+}
+
+} // namespace
+
+Comment32::Comment32() : buf{}, fname{}, offset(-1), status(0) {}
+
+Comment32::Comment32(const char* InitFname, long InitOffset) : buf{}, fname{}, offset(-1), status(0)
+{
+    SetFileName(InitFname, InitOffset);
+    OFSTRUCT of;
+    const HFILE handle = OpenFile(fname, &of, OF_READ);
+    if (handle == HFILE_ERROR) {
+        status = -1;
+        return;
+    }
+    if (::lseek(handle, offset, SEEK_SET) != offset) {
+        status = -1;
+    } else {
+        if (ReadUpTo(handle, reinterpret_cast<char*>(&buf), sizeof buf) != static_cast<long>(sizeof buf))
+            std::memset(&buf, 0, sizeof buf);
+        status = 0;
+    }
+    ::close(handle);
+}
+
+void Comment32::SetFileName(const char* InitFname, long InitOffset)
+{
+    std::memset(fname, 0, sizeof fname);
+    if (InitFname)
+        std::strncpy(fname, InitFname, sizeof fname - 1);
+    offset = InitOffset;
+}
+
+int Comment32::Status() { return status; }
+
+char* Comment32::GetBankComment() { return buf.cmt_bank; }
+
+void Comment32::PutBankComment(const char* cmt) { StoreComment(buf.cmt_bank, cmt); }
+
+char* Comment32::GetElemComment(int ix)
+{
+    static char none[COMMENT_LENGTH];
+    if (ix < 0 || ix >= COMMENT_ENTRIES)
+        return none;
+    return buf.cmt_element[ix];
+}
+
+void Comment32::PutElemComment(int ix, const char* cmt)
+{
+    if (ix >= 0 && ix < COMMENT_ENTRIES)
+        StoreComment(buf.cmt_element[ix], cmt);
+}
+
+int Comment32::SaveComment()
+{
+    std::memcpy(buf.cmt_format, FORMAT_TAG, sizeof buf.cmt_format);
+    OFSTRUCT of;
+    const HFILE handle = OpenFile(fname, &of, OF_WRITE);
+    if (handle == HFILE_ERROR) {
+        Problem("Cannot save comments (cannot open file for writing)");
+        return -1;
+    }
+    int result = 0;
+    if (::lseek(handle, offset, SEEK_SET) != offset
+        || WriteAll(handle, reinterpret_cast<const char*>(&buf), sizeof buf) != static_cast<long>(sizeof buf))
+        result = -1;
+    ::close(handle);
+    return result;
+}

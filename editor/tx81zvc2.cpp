@@ -1,0 +1,132 @@
+// Voice page 2's controls: building them from the voice and taking them back.
+#include "tx81zvc2.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "tx81zfil.h"
+#include "tx81zvc1.h"
+
+namespace {
+
+constexpr int VCED_GROUP = 0x12;
+constexpr int ACED_GROUP = 0x13;
+constexpr int VCED_OP_SIZE = 13;
+// Positions in VCED_OP.
+constexpr int P_LS = 5, P_RS = 6, P_EBS = 7, P_AME = 8, P_KVS = 9;
+
+char OperatorParameter(int fix, int field) { return static_cast<char>(VCED_OP_SIZE * fix + field); }
+WORD Id(int ix, int op1Id) { return static_cast<WORD>(op1Id + PANEL_STEP * ix); }
+WORD Value(char field) { return static_cast<WORD>(static_cast<unsigned char>(field)); }
+char Field(WORD value) { return static_cast<char>(value); }
+
+} // namespace
+
+const char* const lfo_wave_tab[] = {"SAW UP", "SQUARE", "TRIANGLE", "S/HOLD", nullptr};
+
+OPPage2::OPPage2(HWND hDlg, VCED* v, ACED*, int ix, int fix)
+    : ScLevel(hDlg, Id(ix, ID_SCALING_LEVEL), 0, 99, Value(v->op[fix].ls), OperatorParameter(fix, P_LS), VCED_GROUP),
+      ScRate(hDlg, Id(ix, ID_SCALING_RATE), 0, 3, Value(v->op[fix].rs), OperatorParameter(fix, P_RS), VCED_GROUP),
+      EGbias(hDlg, Id(ix, ID_EG_BIAS), 0, 7, Value(v->op[fix].ebs), OperatorParameter(fix, P_EBS), VCED_GROUP),
+      KeyVel(hDlg, Id(ix, ID_KEY_VELOCITY), 0, 7, Value(v->op[fix].kvs), OperatorParameter(fix, P_KVS), VCED_GROUP),
+      AMenable(hDlg, Id(ix, ID_AM_ENABLE), Value(v->op[fix].ame), OperatorParameter(fix, P_AME), VCED_GROUP)
+{
+}
+
+void OPPage2::SaveVoice(VCED* v, ACED*, int, int fix)
+{
+    v->op[fix].ls = Field(ScLevel.AskValue());
+    v->op[fix].rs = Field(ScRate.AskValue());
+    v->op[fix].ebs = Field(EGbias.AskValue());
+    v->op[fix].kvs = Field(KeyVel.AskValue());
+    v->op[fix].ame = Field(AMenable.AskValue());
+}
+
+MidiPotentiometer* OPPage2::SliderOf(int id)
+{
+    for (MidiPotentiometer* slider : {&ScLevel, &ScRate, &EGbias, &KeyVel})
+        if (slider->ident == id)
+            return slider;
+    return nullptr;
+}
+
+VoicePage2::VoicePage2(HWND hDlg, VCED* v, ACED* a)
+    : op1(hDlg, v, a, 0, fix(0)), op2(hDlg, v, a, 1, fix(1)), op3(hDlg, v, a, 2, fix(2)), op4(hDlg, v, a, 3, fix(3)),
+      FTporta(hDlg, ID_FINGERED, Value(v->ftp), 65, VCED_GROUP),
+      PortaTime(hDlg, ID_PORTA_TIME, 0, 99, Value(v->port), 66, VCED_GROUP),
+      LFOwave(hDlg, ID_LFO_WAVE, lfo_wave_tab, Value(v->lfw), 59, VCED_GROUP),
+      LFOsync(hDlg, ID_LFO_SYNC, Value(v->sy), 58, VCED_GROUP),
+      LFOspeed(hDlg, ID_LFO_SPEED, 0, 99, Value(v->lfs), 54, VCED_GROUP),
+      LFOdelay(hDlg, ID_LFO_DELAY, 0, 99, Value(v->lfd), 55, VCED_GROUP),
+      AMdepth(hDlg, ID_AM_DEPTH, 0, 99, Value(v->amd), 57, VCED_GROUP),
+      AMsens(hDlg, ID_AM_SENS, 0, 3, Value(v->ams), 61, VCED_GROUP),
+      PMdepth(hDlg, ID_PM_DEPTH, 0, 99, Value(v->pmd), 56, VCED_GROUP),
+      PMsens(hDlg, ID_PM_SENS, 0, 7, Value(v->pms), 60, VCED_GROUP),
+      MWC_AM(hDlg, ID_WHEEL_AM, 0, 99, Value(v->mwampli), 72, VCED_GROUP),
+      MWC_PM(hDlg, ID_WHEEL_PM, 0, 99, Value(v->mwpitch), 71, VCED_GROUP),
+      FC_AM(hDlg, ID_FOOT_AM, 0, 99, Value(a->fcampli), 22, ACED_GROUP),
+      FC_PM(hDlg, ID_FOOT_PM, 0, 99, Value(a->fcpitch), 21, ACED_GROUP),
+      FC_Vol(hDlg, ID_FOOT_VOLUME, 0, 99, Value(v->fcvol), 67, VCED_GROUP),
+      BC_AM(hDlg, ID_BREATH_AM, 0, 99, Value(v->bcampli), 74, VCED_GROUP),
+      BC_PM(hDlg, ID_BREATH_PM, 0, 99, Value(v->bcpitch), 73, VCED_GROUP),
+      BC_Pitch(hDlg, ID_BREATH_BIAS, 0, 99, Value(v->bcpbias), 75, VCED_GROUP),
+      BC_EGbias(hDlg, ID_BREATH_EG, 0, 99, Value(v->bcebias), 76, VCED_GROUP),
+      PitchBendRange(hDlg, ID_BEND_RANGE, 0, 12, Value(v->pbr), 64, VCED_GROUP)
+{
+    char name[11];
+    std::memcpy(name, v->voicename, 10);
+    name[10] = '\0';
+    SetDlgItemText(hDlg, ID_NAME, name);
+}
+
+void VoicePage2::SaveVoice(HWND, VCED* v, ACED* a)
+{
+    v->po = 0;
+    v->ftp = Field(FTporta.AskValue());
+    v->port = Field(PortaTime.AskValue());
+    const short wave = LFOwave.AskValue();
+    if (wave >= 0)   // a wave outside the list keeps the record's value
+        v->lfw = static_cast<char>(wave);
+    v->sy = Field(LFOsync.AskValue());
+    v->lfs = Field(LFOspeed.AskValue());
+    v->lfd = Field(LFOdelay.AskValue());
+    v->amd = Field(AMdepth.AskValue());
+    v->ams = Field(AMsens.AskValue());
+    v->pmd = Field(PMdepth.AskValue());
+    v->pms = Field(PMsens.AskValue());
+    v->mwampli = Field(MWC_AM.AskValue());
+    v->mwpitch = Field(MWC_PM.AskValue());
+    a->fcampli = Field(FC_AM.AskValue());
+    a->fcpitch = Field(FC_PM.AskValue());
+    v->fcvol = Field(FC_Vol.AskValue());
+    v->bcampli = Field(BC_AM.AskValue());
+    v->bcpitch = Field(BC_PM.AskValue());
+    v->bcpbias = Field(BC_Pitch.AskValue());
+    v->bcebias = Field(BC_EGbias.AskValue());
+    v->pbr = Field(PitchBendRange.AskValue());
+    op1.SaveVoice(v, a, 0, fix(0));
+    op2.SaveVoice(v, a, 1, fix(1));
+    op3.SaveVoice(v, a, 2, fix(2));
+    op4.SaveVoice(v, a, 3, fix(3));
+}
+
+MidiPotentiometer* VoicePage2::SliderOf(int id)
+{
+    for (OPPage2* panel : {&op1, &op2, &op3, &op4})
+        if (MidiPotentiometer* slider = panel->SliderOf(id))
+            return slider;
+    for (MidiPotentiometer* slider : {&PortaTime, &LFOspeed, &LFOdelay, &AMdepth, &AMsens, &PMdepth, &PMsens,
+                                      &MWC_AM, &MWC_PM, &FC_AM, &FC_PM, &FC_Vol, &BC_AM, &BC_PM, &BC_Pitch,
+                                      &BC_EGbias, &PitchBendRange})
+        if (slider->ident == id)
+            return slider;
+    return nullptr;
+}
+
+MidiCheckButton* VoicePage2::CheckBoxOf(int id)
+{
+    for (MidiCheckButton* box : {&FTporta, &LFOsync, &op1.AMenable, &op2.AMenable, &op3.AMenable, &op4.AMenable})
+        if (box->ident == id)
+            return box;
+    return nullptr;
+}

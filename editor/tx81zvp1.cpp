@@ -1,0 +1,183 @@
+// Voice editor page 1: opening and closing with the dump files, the controls' moves, and the page's menu.
+#include "tx81zvp1.h"
+
+#include <cstring>
+
+#include "initvoice.h"
+#include "msgbox.h"
+#include "problem.h"
+#include "tx81z.h"
+#include "tx81zabo.h"
+#include "tx81zdia.h"
+#include "tx81zvp2.h"
+#include "tx81zvpr.h"
+
+VCED vb = INITIAL_VCED;
+ACED ab = INITIAL_ACED;
+VoicePage1* v1 = nullptr;
+
+namespace {
+
+constexpr const char* VCED_DUMP = "VCED.DMP";
+constexpr const char* ACED_DUMP = "ACED.DMP";
+
+// Menu commands of page 1.
+constexpr WPARAM CMD_PRINT = 508, CMD_SEND = 511, CMD_RECEIVE = 512, CMD_RESET_MPU = 515, CMD_TEST_MPU = 516,
+                 CMD_DIAGRAM = 590, CMD_ABOUT = 591, CMD_HELP = 592;
+
+// TODO(librarian): the bank commands 501-507, 513, 514 and the bank file name.
+void VoiceBankCommand(HWND, WPARAM) {}
+const char* CurrentBankName() { return ""; }
+
+bool IsFrequencyControl(int id)
+{
+    const int inPanel = (id - ID_FREQ) % PANEL_STEP;
+    return id >= ID_FREQ && id < ID_FREQ + 4 * PANEL_STEP && (inPanel == 0 || inPanel == 1);
+}
+
+BOOL Open(HWND hDlg)
+{
+    midi->PatchFromFile(VCED_DUMP, &vb);
+    midi->PatchFromFile(ACED_DUMP, &ab);
+    FlushListBoxesAtDelete = 0;
+    v1 = new VoicePage1(hDlg, &vb, &ab);
+    SendPatchToSynth();
+    UpdateWindowName(hDlg, 1);
+    return TRUE;
+}
+
+BOOL Close(HWND hDlg)
+{
+    v1->SaveVoice(&vb, &ab);
+    FlushListBoxesAtDelete = 1;
+    delete v1;
+    v1 = nullptr;
+    FlushListBoxesAtDelete = 0;
+    midi->PatchToFile(VCED_DUMP, &vb);
+    midi->PatchToFile(ACED_DUMP, &ab);
+    EndDialog(hDlg, 0);
+    return TRUE;
+}
+
+BOOL Scroll(WPARAM code, LPARAM lParam)
+{
+    const int id = GetDlgCtrlID(static_cast<HWND>(HIWORD(lParam)));
+    MidiPotentiometer* slider = v1->SliderOf(id);
+    if (!slider)
+        return TRUE;
+    slider->PotentiometerMove(code, LOWORD(lParam));
+    if (IsFrequencyControl(id))
+        v1->PanelOf(id)->FreqValue.Update();
+    return TRUE;
+}
+
+// A control of an operator panel; false when the id is none of them.
+bool PanelCommand(int id, WORD notification)
+{
+    OPPage1* panel = v1->PanelOf(id);
+    if (!panel)
+        return false;
+    const int inPanel = (id - ID_FREQ) % PANEL_STEP + ID_FREQ;
+    if (inPanel == ID_FIX_RANGE) {
+        panel->FixRange.IsUpdated(notification);
+        panel->FreqValue.Update();
+    } else if (inPanel == ID_FIXED) {
+        panel->FreqType.ToggleCheckButton();
+        panel->FreqValue.Update();
+    } else if (inPanel == ID_WAVE) {
+        panel->Wave.IsUpdated(notification);
+    } else if (inPanel >= ID_EG_SHIFT && inPanel <= ID_EG_SHIFT + 3 && panel != &v1->op1) {
+        panel->EGshift.SelectRadioButton(static_cast<WORD>(id));
+    } else if (inPanel == ID_ON) {
+        panel->NonMute.ToggleCheckButton();
+        v1->UpdOpsNonMute();
+    }
+    return true;
+}
+
+void ShowPage2(HWND hDlg)
+{
+    v1->SaveVoice(&vb, &ab);
+    ModalDialog("VOICE2", VOICE_PAGE2, hDlg);
+    UpdateWindowName(hDlg, 1);
+}
+
+BOOL Command(HWND hDlg, WPARAM id, WORD notification)
+{
+    if (PanelCommand(id, notification))
+        return TRUE;
+    switch (id) {
+    case IDOK:
+    case IDCANCEL: return Close(hDlg);
+    case ID_ALG: v1->Alg.IsUpdated(notification); break;
+    case ID_MONO: v1->Mono.ToggleCheckButton(); break;
+    case ID_TRANSPOSE: v1->Transpose.IsUpdated(notification); break;
+    case ID_PAGE: ShowPage2(hDlg); break;
+    case CMD_PRINT: VoicePrint(&vb, &ab); break;
+    case CMD_SEND:
+        v1->SaveVoice(&vb, &ab);
+        SendPatchToSynth();
+        break;
+    case CMD_RECEIVE:
+        GetPatchFromSynth();
+        v1 = Reset_ScreenAndSynth(hDlg, v1, 0);
+        break;
+    case CMD_RESET_MPU: midi->ResetMPU(); break;
+    case CMD_TEST_MPU: TestMPU(); break;
+    case CMD_DIAGRAM:
+        v1->SaveVoice(&vb, &ab);
+        ShowDiagram(hDlg);
+        break;
+    case CMD_ABOUT: ModalDialog("ABOUT", ABOUT_DIAL, hDlg); break;
+    case CMD_HELP: Help(); break;
+    default: VoiceBankCommand(hDlg, id); break;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+BOOL VOICE_PAGE1(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
+{
+    switch (mess) {
+    case WM_INITDIALOG: return Open(hDlg);
+    case WM_HSCROLL:
+    case WM_VSCROLL: return Scroll(wParam, lParam);
+    case WM_RBUTTONDOWN:
+        v1->SaveVoice(&vb, &ab);
+        ShowDiagram(hDlg);
+        return TRUE;
+    case WM_COMMAND: return Command(hDlg, wParam, HIWORD(lParam));
+    default: return FALSE;
+    }
+}
+
+VoicePage1* Reset_ScreenAndSynth(HWND hDlg, VoicePage1* page, int toSynth)
+{
+    page->Update(hDlg, &vb, &ab);
+    UpdateWindowName(hDlg, 1);
+    if (toSynth)
+        SendPatchToSynth();
+    return page;
+}
+
+void UpdateWindowName(HWND hDlg, int page)
+{
+    char name[11];
+    std::memcpy(name, vb.voicename, 10);
+    name[10] = '\0';
+    char title[150];
+    wsprintf(title, "TX81Z - Voice Editor  %.60s [%-10.10s]   Page %d of 2 ", CurrentBankName(), name, page);
+    SetWindowText(hDlg, title);
+}
+
+void TestMPU()
+{
+    char version = 0;
+    char revision = 0;
+    midi->TestMPU(&version, &revision);
+    char text[64];
+    const signed char signedVersion = static_cast<signed char>(version);
+    wsprintf(text, "Version: %d.%d, Revision: %c", signedVersion >> 4, version & 0x0F, revision + 64);
+    MessageBox(GetActiveWindow(), text, "Test MPU-401", MB_OK);
+}

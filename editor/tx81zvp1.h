@@ -1,0 +1,20 @@
+// Voice editor page 1: the current voice, the page's dialog procedure, its title and the MPU-401 test box.
+#pragma once
+#include "tx81zmid.h"
+#include "tx81zvc1.h"
+
+// The current voice; it lives for the whole run and passes between runs
+// through VCED.DMP and ACED.DMP.
+extern VCED vb;
+extern ACED ab;
+// Page 1's controls while the page is open, null otherwise.
+extern VoicePage1* v1;
+
+BOOL VOICE_PAGE1(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam);
+
+// Shows the current voice on page 1 (and sends it when toSynth is set); returns the page's controls.
+VoicePage1* Reset_ScreenAndSynth(HWND hDlg, VoicePage1* page, int toSynth);
+// "TX81Z - Voice Editor  <bank file> [<voice name>]   Page <page> of 2 " as the dialog's title.
+void UpdateWindowName(HWND hDlg, int page);
+// Shows the interface's version and revision in a message box.
+void TestMPU();

@@ -1,0 +1,121 @@
+// Voice editor page 2: opening and closing, the controls' moves, the voice name and the page's menu.
+#include "tx81zvp2.h"
+
+#include "problem.h"
+#include "tx81z.h"
+#include "tx81zabo.h"
+#include "tx81zdia.h"
+#include "tx81zvp1.h"
+
+VoicePage2* v2 = nullptr;
+
+namespace {
+
+constexpr WPARAM CMD_SAVE_VOICE = 504, CMD_SEND_VOICE = 511, CMD_DIAGRAM = 590, CMD_ABOUT = 591, CMD_HELP = 592;
+constexpr char FIRST_NAME_PARAMETER = 77;
+constexpr int NAME_LENGTH = 10;
+
+// The last focus notification of the name field: only what the user types while it has the focus is taken.
+WORD fsm_name_status = 0;
+
+BOOL Open(HWND hDlg)
+{
+    FlushListBoxesAtDelete = 0;
+    v2 = new VoicePage2(hDlg, &vb, &ab);
+    fsm_name_status = EN_KILLFOCUS;
+    UpdateWindowName(hDlg, 2);
+    return TRUE;
+}
+
+BOOL Close(HWND hDlg)
+{
+    v2->SaveVoice(hDlg, &vb, &ab);
+    FlushListBoxesAtDelete = 1;
+    delete v2;
+    v2 = nullptr;
+    FlushListBoxesAtDelete = 0;
+    EndDialog(hDlg, 0);
+    return TRUE;
+}
+
+void NameNotification(HWND hDlg, WORD code)
+{
+    if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
+        fsm_name_status = code;
+    } else if (code == EN_CHANGE && fsm_name_status == EN_SETFOCUS) {
+        SetWindowName(hDlg, 2);
+        SendNameToSynth();
+    }
+}
+
+BOOL Command(HWND hDlg, WPARAM id, WORD notification)
+{
+    if (MidiCheckButton* box = v2->CheckBoxOf(id)) {
+        box->ToggleCheckButton();
+        return TRUE;
+    }
+    switch (id) {
+    case IDOK:
+    case IDCANCEL:
+    case ID_PAGE: return Close(hDlg);
+    case ID_LFO_WAVE: v2->LFOwave.IsUpdated(notification); break;
+    case ID_NAME: NameNotification(hDlg, notification); break;
+    case CMD_SAVE_VOICE: Problem("Save Voice not implemented"); break;
+    case CMD_SEND_VOICE:
+        v2->SaveVoice(hDlg, &vb, &ab);
+        SendPatchToSynth();
+        break;
+    case CMD_DIAGRAM:
+        v2->SaveVoice(hDlg, &vb, &ab);
+        ShowDiagram(hDlg);
+        break;
+    case CMD_ABOUT: ModalDialog("ABOUT", ABOUT_DIAL, hDlg); break;
+    case CMD_HELP: Help(); break;
+    default: break;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+BOOL VOICE_PAGE2(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
+{
+    switch (mess) {
+    case WM_INITDIALOG: return Open(hDlg);
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (MidiPotentiometer* slider = v2->SliderOf(GetDlgCtrlID(static_cast<HWND>(HIWORD(lParam)))))
+            slider->PotentiometerMove(wParam, LOWORD(lParam));
+        return TRUE;
+    case WM_RBUTTONDOWN:
+        v2->SaveVoice(hDlg, &vb, &ab);
+        ShowDiagram(hDlg);
+        return TRUE;
+    case WM_COMMAND: return Command(hDlg, wParam, HIWORD(lParam));
+    default: return FALSE;
+    }
+}
+
+void SetWindowName(HWND hDlg, int page)
+{
+    char text[NAME_LENGTH + 1] = "";
+    GetDlgItemText(hDlg, ID_NAME, text, sizeof text);
+    char name[NAME_LENGTH];
+    for (int k = 0; k < NAME_LENGTH; ++k)
+        name[k] = ' ';
+    for (int k = 0; k < NAME_LENGTH && text[k]; ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[k]);
+        name[k] = c < 0x20 || c >= 0x80 ? ' ' : static_cast<char>(c);
+    }
+    for (int k = 0; k < NAME_LENGTH; ++k)
+        vb.voicename[k] = name[k];
+    UpdateWindowName(hDlg, page);
+}
+
+void SendNameToSynth()
+{
+    for (int k = 0; k < NAME_LENGTH; ++k) {
+        MidiParam letter(static_cast<char>(FIRST_NAME_PARAMETER + k), 0x12);
+        letter.SendParam(vb.voicename[k]);
+    }
+}

@@ -1,0 +1,7 @@
+// The voice sheet: every parameter of a voice as plain text on the printer.
+#pragma once
+#include "tx81zmid.h"
+
+// Appends the sheet of voice v/a to the Printer destination of the profile;
+// a destination that cannot be opened prints nothing and says nothing.
+void VoicePrint(VCED* v, ACED* a);

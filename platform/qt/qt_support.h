@@ -1,0 +1,28 @@
+// What the parts of the Qt backend share: text between the layer and Qt, and user input posted from a widget.
+#pragma once
+#include <QString>
+#include <string>
+
+#include "input.h"
+
+// The program's texts are in the Windows ANSI character set; Latin-1 is its nearest Qt codec.
+inline QString ToQString(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline std::string FromQString(const QString& text)
+{
+    return text.toLatin1().toStdString();
+}
+
+// Tells the backend that a widget posted input, so that its wait for input ends.
+void AfterUserInput();
+
+// Posts one user action through input.h (UserClick, UserScroll ...) and ends the backend's wait.
+template <typename Post, typename... Arguments>
+void SendInput(Post post, Arguments... arguments)
+{
+    post(arguments...);
+    AfterUserInput();
+}
