@@ -62,7 +62,7 @@ BOOL Close(HWND hDlg)
 BOOL Scroll(WPARAM code, LPARAM lParam)
 {
     const int id = GetDlgCtrlID(static_cast<HWND>(HIWORD(lParam)));
-    MidiPotentiometer* slider = v1->SliderOf(id);
+    MidiPotentiometer* slider = v1 ? v1->SliderOf(id) : nullptr;
     if (!slider)
         return TRUE;
     slider->PotentiometerMove(code, LOWORD(lParam));
@@ -104,6 +104,8 @@ void ShowPage2(HWND hDlg)
 
 BOOL Command(HWND hDlg, WPARAM id, WORD notification)
 {
+    if (!v1)   // a control speaking while the page is built
+        return TRUE;
     if (PanelCommand(id, notification))
         return TRUE;
     switch (id) {

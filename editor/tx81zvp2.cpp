@@ -50,6 +50,13 @@ void NameNotification(HWND hDlg, WORD code)
 
 BOOL Command(HWND hDlg, WPARAM id, WORD notification)
 {
+    // The name field speaks already while the page is being built.
+    if (id == ID_NAME) {
+        NameNotification(hDlg, notification);
+        return TRUE;
+    }
+    if (!v2)
+        return TRUE;
     if (MidiCheckButton* box = v2->CheckBoxOf(id)) {
         box->ToggleCheckButton();
         return TRUE;
@@ -59,7 +66,6 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
     case IDCANCEL:
     case ID_PAGE: return Close(hDlg);
     case ID_LFO_WAVE: v2->LFOwave.IsUpdated(notification); break;
-    case ID_NAME: NameNotification(hDlg, notification); break;
     case CMD_SAVE_VOICE: Problem("Save Voice not implemented"); break;
     case CMD_SEND_VOICE:
         v2->SaveVoice(hDlg, &vb, &ab);
@@ -84,7 +90,7 @@ BOOL VOICE_PAGE2(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG: return Open(hDlg);
     case WM_HSCROLL:
     case WM_VSCROLL:
-        if (MidiPotentiometer* slider = v2->SliderOf(GetDlgCtrlID(static_cast<HWND>(HIWORD(lParam)))))
+        if (MidiPotentiometer* slider = v2 ? v2->SliderOf(GetDlgCtrlID(static_cast<HWND>(HIWORD(lParam)))) : nullptr)
             slider->PotentiometerMove(wParam, LOWORD(lParam));
         return TRUE;
     case WM_RBUTTONDOWN:

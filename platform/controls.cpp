@@ -443,6 +443,11 @@ ControlKind ControlKindOf(const std::string& className)
 
 void NotifyParent(const WindowRecord& control, WORD code)
 {
+    // A dialog that has ended has let go of its control objects; the focus
+    // leaving its controls as it goes away is news to no one.
+    const WindowRecord* parent = Manager().find(control.parent);
+    if (parent && parent->kind == WindowKind::Dialog && parent->ended)
+        return;
     SendMessage(control.parent, WM_COMMAND, static_cast<WPARAM>(control.id), MAKELONG(control.handle, code));
 }
 
