@@ -100,17 +100,26 @@ def ico_bytes(canvas, transparent):
 
 
 # Operator square centres of each algorithm's picture, modulators above their carriers.
+ROW = [9, 23, 37, 51]   # four rows, the carriers in the lowest
 ALGORITHMS = [
-    {"ops": {4: (36, 8), 3: (36, 22), 2: (36, 36), 1: (36, 50)}, "links": [(4, 3), (3, 2), (2, 1)], "out": [1]},
-    {"ops": {4: (26, 22), 3: (46, 22), 2: (36, 36), 1: (36, 50)}, "links": [(4, 2), (3, 2), (2, 1)], "out": [1]},
-    {"ops": {3: (26, 22), 2: (26, 36), 4: (46, 36), 1: (36, 50)}, "links": [(4, 1), (3, 2), (2, 1)], "out": [1]},
-    {"ops": {4: (46, 22), 3: (46, 36), 2: (26, 36), 1: (36, 50)}, "links": [(4, 3), (3, 1), (2, 1)], "out": [1]},
-    {"ops": {2: (24, 36), 1: (24, 50), 4: (48, 36), 3: (48, 50)}, "links": [(4, 3), (2, 1)], "out": [1, 3]},
-    {"ops": {4: (36, 36), 1: (14, 50), 2: (36, 50), 3: (58, 50)}, "links": [(4, 1), (4, 2), (4, 3)], "out": [1, 2, 3]},
-    {"ops": {4: (58, 36), 1: (14, 50), 2: (36, 50), 3: (58, 50)}, "links": [(4, 3)], "out": [1, 2, 3]},
-    {"ops": {1: (9, 50), 2: (27, 50), 3: (45, 50), 4: (63, 50)}, "links": [], "out": [1, 2, 3, 4]},
+    {"ops": {4: (36, ROW[0]), 3: (36, ROW[1]), 2: (36, ROW[2]), 1: (36, ROW[3])},
+     "links": [(4, 3), (3, 2), (2, 1)], "out": [1]},
+    {"ops": {4: (26, ROW[1]), 3: (46, ROW[1]), 2: (36, ROW[2]), 1: (36, ROW[3])},
+     "links": [(4, 2), (3, 2), (2, 1)], "out": [1]},
+    {"ops": {3: (26, ROW[1]), 2: (26, ROW[2]), 4: (46, ROW[2]), 1: (36, ROW[3])},
+     "links": [(4, 1), (3, 2), (2, 1)], "out": [1]},
+    {"ops": {4: (46, ROW[1]), 3: (46, ROW[2]), 2: (26, ROW[2]), 1: (36, ROW[3])},
+     "links": [(4, 3), (3, 1), (2, 1)], "out": [1]},
+    {"ops": {2: (24, ROW[2]), 1: (24, ROW[3]), 4: (48, ROW[2]), 3: (48, ROW[3])},
+     "links": [(4, 3), (2, 1)], "out": [1, 3]},
+    {"ops": {4: (36, ROW[2]), 1: (14, ROW[3]), 2: (36, ROW[3]), 3: (58, ROW[3])},
+     "links": [(4, 1), (4, 2), (4, 3)], "out": [1, 2, 3]},
+    {"ops": {4: (58, ROW[2]), 1: (14, ROW[3]), 2: (36, ROW[3]), 3: (58, ROW[3])},
+     "links": [(4, 3)], "out": [1, 2, 3]},
+    {"ops": {1: (9, ROW[3]), 2: (27, ROW[3]), 3: (45, ROW[3]), 4: (63, ROW[3])},
+     "links": [], "out": [1, 2, 3, 4]},
 ]
-HALF = 6   # operator squares are 13 x 13 pixels
+HALF = 5   # operator squares are 11 x 11 pixels
 BAR_Y = 60
 
 
@@ -126,7 +135,7 @@ def algorithm_picture(algorithm):
         canvas.line(x, y + HALF, x, BAR_Y, BLACK)
     canvas.line(min(carriers_x), BAR_Y, max(carriers_x), BAR_Y, BLACK)
     canvas.line(36, BAR_Y, 36, 64, BLACK)
-    canvas.box(34, 65, 38, 69, BLACK)
+    canvas.box(34, 65, 38, 69, BLACK)   # the output
     feedback_loop(canvas, *ops[4])
     for op, (x, y) in ops.items():
         canvas.box(x - HALF, y - HALF, x + HALF, y + HALF, DARK_RED)
