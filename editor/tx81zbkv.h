@@ -58,7 +58,8 @@ int ReadBankFile(HWND hDlg, VCED* vb, ACED* ab);
 // ("Cannot receive bank file"; the bank stays as it was).
 int ReceiveBankFile(HWND hDlg, VCED* vb, ACED* ab);
 // Runs the bank list "ReadVceDlg": OK (1) unpacks the chosen slot into vb
-// and ab and makes it curr_voice; CANCEL gives 2.
+// and ab and makes it curr_voice; CANCEL gives 2 (-1 when the dialog
+// cannot be created).
 int ReadVoiceFromBankFile(HWND hDlg, VCED* vb, ACED* ab);
 // Packs vb and ab into slot curr_voice (memory only).
 void WriteVoiceToBankFile(HWND hDlg, VCED* vb, ACED* ab);

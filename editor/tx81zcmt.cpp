@@ -83,8 +83,10 @@ void Comment32::PutBankComment(const char* cmt) { StoreComment(buf.cmt_bank, cmt
 char* Comment32::GetElemComment(int ix)
 {
     static char none[COMMENT_LENGTH];
-    if (ix < 0 || ix >= COMMENT_ENTRIES)
+    if (ix < 0 || ix >= COMMENT_ENTRIES) {
+        none[0] = '\0';   // whatever a caller wrote there before
         return none;
+    }
     return buf.cmt_element[ix];
 }
 

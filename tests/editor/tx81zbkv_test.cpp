@@ -1,17 +1,25 @@
-// Tests of the voice bank conversions and the new voice bank.
+// Tests of the voice bank conversions, the new voice bank and the voice librarian.
 #include "tx81zbkv.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <array>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "initvoice.h"
+#include "librarian_fixture.h"
 
 namespace {
 
@@ -402,5 +410,528 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RealVoiceBank,
                                          RealBank{"PresetC", "preset-voices-C.syx", "NylonGuit ", "DigiAnnie "},
                                          RealBank{"PresetD", "preset-voices-D.syx", "BaadBreath", "Efem Toms "}),
                          [](const testing::TestParamInfo<RealBank>& bank) { return std::string(bank.param.label); });
+
+}  // namespace
+
+//
+// The voice librarian, driven as the musician drives it: menu operations of
+// the voice editor, the bank list and the file dialogs with typed input.
+//
+namespace {
+
+namespace fs = std::filesystem;
+using namespace voice_librarian;
+using Lines = std::vector<std::string>;
+
+constexpr int LIST = 101, BANK_COMMENT = 102, VOICE_COMMENT = 103;
+constexpr std::size_t BANK_BYTES = 4104, COMMENT_BYTES = 2648;
+
+std::string FixtureBytes(const std::string& file)
+{
+    std::ifstream in(std::string(WEXO_FIXTURES) + "/" + file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+VMEM_BANK FixtureBank(const std::string& file)
+{
+    VMEM_BANK bank{};
+    EXPECT_TRUE(LoadBank(file, bank)) << file;
+    return bank;
+}
+
+std::string Bytes(const VMEM_BANK& bank) { return std::string(reinterpret_cast<const char*>(&bank), sizeof bank); }
+
+// The name of slot ix as the bank file's bytes hold it: byte 57 of the slot.
+std::string NameInFile(const std::string& file, int ix)
+{
+    return file.substr(6 + 128 * static_cast<std::size_t>(ix) + 57, 10);
+}
+
+// The comment record of a bank file: tag, bank comment, comment of one entry.
+std::string Tag(const std::string& file) { return file.substr(BANK_BYTES, 8); }
+std::string BankCommentIn(const std::string& file) { return file.substr(BANK_BYTES + 8, 80).c_str(); }
+std::string EntryCommentIn(const std::string& file, int ix)
+{
+    return file.substr(BANK_BYTES + 88 + 80 * static_cast<std::size_t>(ix), 80).c_str();
+}
+
+// Every file of the directory but the profile.
+Lines FilesIn(const fs::path& directory)
+{
+    Lines names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        if (entry.path().filename() != "win.ini")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class VoiceLibrarianTest : public LibrarianTest {
+protected:
+    VCED vb = INITIAL_VCED;
+    ACED ab = INITIAL_ACED;
+
+    int create() { return Run([this](HWND h) { return CreateBankFile(h, &vb, &ab); }); }
+    int open() { return Run([this](HWND h) { return ReadBankFile(h, &vb, &ab); }); }
+    int receive() { return Run([this](HWND h) { return ReceiveBankFile(h, &vb, &ab); }); }
+    int edit() { return Run([this](HWND h) { return ReadVoiceFromBankFile(h, &vb, &ab); }); }
+    int send() { return Run([this](HWND h) { return SendBankFile(h, &vb, &ab); }); }
+    void saveAs() { Run([this](HWND h) { WriteToAnotherBankFile(h, &vb, &ab); return 0; }); }
+    void save() { Run([this](HWND h) { WriteBankFile(h, &vb, &ab); return 0; }); }
+    void store() { Run([this](HWND h) { WriteVoiceToBankFile(h, &vb, &ab); return 0; }); }
+
+    static int Run(const std::function<int(HWND)>& operation)
+    {
+        int result = 0;
+        InsideEditor([&](HWND hDlg) { result = operation(hDlg); });
+        return result;
+    }
+
+    // A bank in memory as an earlier Open Bank left it.
+    void openedBefore(const char* file, const char* name, const char* bankComment)
+    {
+        vmem_bnk = FixtureBank(file);
+        std::strcpy(MyFileName, name);
+        AllocComment();
+        cmt->PutBankComment(bankComment);
+    }
+
+    void nameVoice(const char* name) { std::memcpy(vb.voicename, name, sizeof vb.voicename); }
+};
+
+TEST_F(VoiceLibrarianTest, NewBankCancelledChangesNothing)
+{
+    openedBefore("preset-voices-A.syx", "a.vce", "keep");
+    const Comment32* comments = cmt;
+    TheHeadlessBackend().queueAnswer(IDCANCEL);
+    EXPECT_EQ(create(), 2);
+    EXPECT_TRUE(Bytes(vmem_bnk) == FixtureBytes("preset-voices-A.syx"));
+    EXPECT_STREQ(MyFileName, "a.vce");
+    EXPECT_EQ(cmt, comments);
+    ASSERT_EQ(TheHeadlessBackend().boxes().size(), 1u);
+    const RecordedBox& box = TheHeadlessBackend().boxes()[0];
+    EXPECT_EQ(box.caption, "REMOVE (=CLEAR) ALL VOICES FROM BANK?");
+    EXPECT_EQ(box.text, "Are You Sure?");
+    EXPECT_EQ(box.style, MB_OKCANCEL | MB_ICONSTOP);
+}
+
+TEST_F(VoiceLibrarianTest, NewBankConfirmedListsInitVoicesAndHasNoFile)
+{
+    openedBefore("preset-voices-A.syx", "a.vce", "old comment");
+    TheHeadlessBackend().queueAnswer(IDOK);
+    Lines listed;
+    std::string title, bankComment;
+    then([&] {
+        listed = lines(LIST);
+        title = caption();
+        bankComment = text(BANK_COMMENT);
+    });
+    click(IDOK);
+    EXPECT_EQ(create(), 1);
+    ASSERT_EQ(listed.size(), 32u);
+    EXPECT_EQ(listed[0], " 1: INIT VOICE");
+    EXPECT_EQ(listed[31], "32: INIT VOICE");
+    EXPECT_EQ(title, "Read Element From Bank");
+    EXPECT_EQ(bankComment, "");
+    EXPECT_STREQ(MyFileName, "");
+    ASSERT_NE(cmt, nullptr);
+    EXPECT_STREQ(cmt->GetBankComment(), "");
+    EXPECT_EQ(Name(vb.voicename), "INIT VOICE");
+}
+
+TEST_F(VoiceLibrarianTest, SaveBankAsWritesTheBankWithTheCurrentVoiceThenTheComments)
+{
+    TheHeadlessBackend().queueAnswer(IDOK);
+    type(BANK_COMMENT, "Brass for the gig");
+    pick(LIST, 2);
+    type(VOICE_COMMENT, "bright");
+    click(IDOK);
+    ASSERT_EQ(create(), 1);
+    ASSERT_EQ(curr_voice, 2);
+
+    nameVoice("My Brass  ");
+    std::string title;
+    then([&] { title = caption(); });
+    type(FILE_DLG_NAME, "MYBANK");
+    click(IDOK);
+    saveAs();
+
+    EXPECT_EQ(title, "Save File As ...");
+    EXPECT_STREQ(MyFileName, "MYBANK.VCE");
+    const std::string file = dir.read("MYBANK.VCE");
+    ASSERT_EQ(file.size(), BANK_BYTES + COMMENT_BYTES);
+    EXPECT_TRUE(file.substr(0, BANK_BYTES) == Bytes(vmem_bnk));
+    EXPECT_EQ(NameInFile(file, 2), "My Brass  ");
+    EXPECT_EQ(NameInFile(file, 3), "INIT VOICE");
+    EXPECT_EQ(Tag(file), "CMT_FORM");
+    EXPECT_EQ(BankCommentIn(file), "Brass for the gig");
+    EXPECT_EQ(EntryCommentIn(file, 2), "bright");
+    EXPECT_EQ(FilesIn(dir.path()), (Lines{"MYBANK.VCE"}));
+    EXPECT_TRUE(TheHeadlessBackend().boxes().size() == 1u);   // only the question of New Bank
+}
+
+TEST_F(VoiceLibrarianTest, SaveBankWithoutFileAsksForANameThenWritesThereWithoutAsking)
+{
+    init_voice(&vmem_bnk);
+    AllocComment();
+    std::string title;
+    then([&] { title = caption(); });
+    type(FILE_DLG_NAME, "first");
+    click(IDOK);
+    save();
+    EXPECT_EQ(title, "Save File As ...");
+    EXPECT_STREQ(MyFileName, "first.VCE");
+    EXPECT_EQ(dir.read("first.VCE").size(), BANK_BYTES + COMMENT_BYTES);
+
+    nameVoice("Second    ");
+    save();   // no dialog: nothing is queued for one
+    const std::string file = dir.read("first.VCE");
+    EXPECT_EQ(NameInFile(file, 0), "Second    ");
+    EXPECT_EQ(file.size(), BANK_BYTES + COMMENT_BYTES);
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
+}
+
+TEST_F(VoiceLibrarianTest, SaveBankAsCancelledWritesNothing)
+{
+    openedBefore("preset-voices-B.syx", "b.vce", "");
+    click(IDCANCEL);
+    saveAs();
+    EXPECT_STREQ(MyFileName, "b.vce");
+    EXPECT_TRUE(FilesIn(dir.path()).empty());
+}
+
+TEST_F(VoiceLibrarianTest, CloseBankWithoutFileFailsAndKeepsTheComments)
+{
+    init_voice(&vmem_bnk);
+    AllocComment();
+    cmt->PutElemComment(4, "still here");
+    CloseVoiceBankFile();
+    EXPECT_EQ(texts(), (Lines{"Cannot write to bank file "}));
+    ASSERT_NE(cmt, nullptr);
+    EXPECT_STREQ(cmt->GetElemComment(4), "still here");
+    EXPECT_TRUE(FilesIn(dir.path()).empty());
+}
+
+TEST_F(VoiceLibrarianTest, CloseBankWritesBankAndCommentsAndReleasesThemSoSaveBankWritesTheBankOnly)
+{
+    openedBefore("preset-voices-C.syx", "c.vce", "C bank");
+    nameVoice("Not stored");
+    CloseVoiceBankFile();
+    std::string file = dir.read("c.vce");
+    ASSERT_EQ(file.size(), BANK_BYTES + COMMENT_BYTES);
+    EXPECT_TRUE(file.substr(0, BANK_BYTES) == FixtureBytes("preset-voices-C.syx"));   // the current voice is not stored
+    EXPECT_EQ(BankCommentIn(file), "C bank");
+    EXPECT_EQ(cmt, nullptr);
+    EXPECT_STREQ(MyFileName, "c.vce");
+
+    save();
+    file = dir.read("c.vce");
+    EXPECT_EQ(file.size(), BANK_BYTES);
+    EXPECT_EQ(NameInFile(file, 0), "Not stored");
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
+}
+
+TEST_F(VoiceLibrarianTest, ReceiveBankTakesTheSynthsVoicesClearsTheNameAndStartsEmptyComments)
+{
+    openedBefore("preset-voices-D.syx", "d.vce", "D bank");
+    VMEM_BANK internalVoices = FixtureBank("factory-voices-I.syx");
+    ASSERT_EQ(link.SndPatch(&internalVoices.vmem), 0);   // the synth now holds I01..I32 as shipped
+    Lines listed;
+    std::string bankComment;
+    then([&] {
+        listed = lines(LIST);
+        bankComment = text(BANK_COMMENT);
+    });
+    pick(LIST, 1);
+    click(IDOK);
+    EXPECT_EQ(receive(), 1);
+
+    const std::string internal = FixtureBytes("factory-voices-I.syx");
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(&vmem_bnk.vmem), sizeof vmem_bnk.vmem)
+                == internal.substr(6, sizeof vmem_bnk.vmem));
+    ASSERT_EQ(listed.size(), 32u);
+    EXPECT_EQ(listed[0], " 1: GrandPiano");
+    EXPECT_EQ(listed[31], "32: Hand Drum ");
+    EXPECT_EQ(bankComment, "");
+    EXPECT_EQ(Name(vb.voicename), NameInFile(internal, 1));
+    EXPECT_STREQ(MyFileName, "");
+    ASSERT_NE(cmt, nullptr);
+    EXPECT_STREQ(cmt->GetBankComment(), "");
+
+    std::string title;
+    then([&] { title = caption(); });
+    click(IDCANCEL);
+    save();
+    EXPECT_EQ(title, "Save File As ...");
+}
+
+TEST_F(VoiceLibrarianTest, ReceiveBankThatFailsChangesNothing)
+{
+    openedBefore("preset-voices-D.syx", "d.vce", "D bank");
+    const Comment32* comments = cmt;
+    synth().setPowered(false);
+    EXPECT_EQ(receive(), 2);
+    EXPECT_EQ(texts(), (Lines{"Cannot receive bank file"}));
+    EXPECT_TRUE(Bytes(vmem_bnk) == FixtureBytes("preset-voices-D.syx"));
+    EXPECT_STREQ(MyFileName, "d.vce");
+    EXPECT_EQ(cmt, comments);
+}
+
+TEST_F(VoiceLibrarianTest, EachVoiceKeepsItsCommentWhileTheListMovesAlsoAfterCancel)
+{
+    init_voice(&vmem_bnk);
+    AllocComment();
+    std::string backOnFirst, backOnSixth;
+    type(VOICE_COMMENT, "first");
+    pick(LIST, 5);
+    type(VOICE_COMMENT, "sixth");
+    pick(LIST, 0);
+    then([&] { backOnFirst = text(VOICE_COMMENT); });
+    pick(LIST, 5);
+    then([&] { backOnSixth = text(VOICE_COMMENT); });
+    type(VOICE_COMMENT, "typed, then cancelled");
+    type(BANK_COMMENT, "cancelled too");
+    click(IDCANCEL);
+    EXPECT_EQ(edit(), 2);
+    EXPECT_EQ(backOnFirst, "first");
+    EXPECT_EQ(backOnSixth, "sixth");
+    EXPECT_STREQ(cmt->GetElemComment(0), "first");
+    EXPECT_STREQ(cmt->GetElemComment(5), "sixth");
+    EXPECT_STREQ(cmt->GetBankComment(), "");
+    EXPECT_EQ(curr_voice, 0);   // CANCEL picks nothing
+
+    std::string shownAgain;
+    then([&] { shownAgain = text(VOICE_COMMENT); });
+    click(IDCANCEL);
+    edit();
+    EXPECT_EQ(shownAgain, "first");   // the list opens on curr_voice and its comment
+}
+
+TEST_F(VoiceLibrarianTest, ACommentOf80CharactersKeeps79)
+{
+    init_voice(&vmem_bnk);
+    AllocComment();
+    type(BANK_COMMENT, std::string(80, 'b'));
+    type(VOICE_COMMENT, std::string(79, 'v') + "w");
+    click(IDOK);
+    EXPECT_EQ(edit(), 1);
+    EXPECT_EQ(std::string(cmt->GetBankComment()), std::string(79, 'b'));
+    EXPECT_EQ(std::string(cmt->GetElemComment(0)), std::string(79, 'v'));
+}
+
+TEST_F(VoiceLibrarianTest, ABankWithoutCommentsShowsEmptyFieldsAndStoresNone)
+{
+    vmem_bnk = FixtureBank("preset-voices-B.syx");
+    std::string bankComment = "?";
+    then([&] { bankComment = text(BANK_COMMENT); });
+    type(BANK_COMMENT, "goes nowhere");
+    pick(LIST, 9);
+    click(IDOK);
+    EXPECT_EQ(edit(), 1);
+    EXPECT_EQ(bankComment, "");
+    EXPECT_EQ(cmt, nullptr);
+    EXPECT_EQ(curr_voice, 9);
+}
+
+TEST_F(VoiceLibrarianTest, SaveVoiceStoresTheVoiceInItsSlotInMemoryOnly)
+{
+    vmem_bnk = FixtureBank("preset-voices-A.syx");
+    curr_voice = 7;
+    nameVoice("Stored    ");
+    store();
+    VMEM_BANK expected = FixtureBank("preset-voices-A.syx");
+    VbAb2Vmem(7, &expected, &vb, &ab);
+    EXPECT_TRUE(Bytes(vmem_bnk) == Bytes(expected));
+    EXPECT_TRUE(FilesIn(dir.path()).empty());
+}
+
+TEST_F(VoiceLibrarianTest, SendBankFailureIsShown)
+{
+    TheMachine().setInterfacePresent(false);
+    EXPECT_EQ(send(), 2);
+    EXPECT_EQ(texts(), (Lines{"Cannot send bank file"}));
+}
+
+TEST_F(VoiceLibrarianTest, AFailedReadChangesNothing)
+{
+    dir.write("short.vce", FixtureBytes("preset-voices-B.syx").substr(0, 100));
+    dir.write("empty.vce", "");
+    for (const char* typed : {"short.vce", "empty.vce", "missing.vce"}) {
+        TheHeadlessBackend().clearBoxes();
+        openedBefore("preset-voices-A.syx", "a.vce", "keep");
+        const Comment32* comments = cmt;
+        type(FILE_DLG_NAME, typed);
+        click(IDOK);
+        EXPECT_EQ(open(), -1) << typed;
+        EXPECT_EQ(texts(), (Lines{std::string("Cannot read bank file ") + typed}));
+        EXPECT_TRUE(Bytes(vmem_bnk) == FixtureBytes("preset-voices-A.syx")) << typed;
+        EXPECT_STREQ(MyFileName, "a.vce");
+        EXPECT_EQ(cmt, comments);
+        EXPECT_STREQ(cmt->GetBankComment(), "keep");
+    }
+}
+
+TEST_F(VoiceLibrarianTest, OpenBankCancelledChangesNothing)
+{
+    openedBefore("preset-voices-A.syx", "a.vce", "keep");
+    click(IDCANCEL);
+    EXPECT_EQ(open(), 2);
+    EXPECT_STREQ(MyFileName, "a.vce");
+    EXPECT_STREQ(cmt->GetBankComment(), "keep");
+}
+
+TEST_F(VoiceLibrarianTest, OpenBankLoadsTheCommentsSavedWithIt)
+{
+    init_voice(&vmem_bnk);
+    AllocComment();
+    cmt->PutBankComment("saved with it");
+    cmt->PutElemComment(0, "entry one");
+    type(FILE_DLG_NAME, "kept");
+    click(IDOK);
+    saveAs();
+    ResetLibrarian();
+
+    std::string bankComment, voiceComment;
+    type(FILE_DLG_NAME, "kept.VCE");
+    click(IDOK);
+    then([&] {
+        bankComment = text(BANK_COMMENT);
+        voiceComment = text(VOICE_COMMENT);
+    });
+    click(IDOK);
+    EXPECT_EQ(open(), 1);
+    EXPECT_EQ(bankComment, "saved with it");
+    EXPECT_EQ(voiceComment, "entry one");
+    EXPECT_STREQ(MyFileName, "kept.VCE");
+}
+
+// Writes that fail half way: the file size limit stops the new copy at 1000 bytes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(VoiceLibrarianTest, AWriteThatFailsHalfWayLeavesTheOldFileWhole)
+{
+    const struct {
+        const char* label;
+        bool close;   // Close Bank, else Save Bank
+    } cases[] = {
+        {"Save Bank", false},
+        {"Close Bank", true},
+    };
+    const std::string old = FixtureBytes("preset-voices-A.syx") + std::string(COMMENT_BYTES, 'c');
+    for (const auto& c : cases) {
+        TheHeadlessBackend().clearBoxes();
+        dir.write("bank.vce", old);
+        openedBefore("preset-voices-B.syx", "bank.vce", "unsaved");
+        {
+            FileSizeLimit limit(1000);
+            if (c.close)
+                CloseVoiceBankFile();
+            else
+                save();
+        }
+        EXPECT_EQ(texts(), (Lines{"Cannot write to bank file bank.vce"})) << c.label;
+        EXPECT_TRUE(dir.read("bank.vce") == old) << c.label;
+        EXPECT_EQ(FilesIn(dir.path()), (Lines{"bank.vce"})) << c.label;   // no half-written copy left
+        ASSERT_NE(cmt, nullptr);
+        EXPECT_STREQ(cmt->GetBankComment(), "unsaved");
+    }
+}
+
+struct FixtureBankCase {
+    const char* label;
+    const char* file;
+    const char* first;   // entry 1 as listed
+    const char* last;    // entry 32
+};
+
+void PrintTo(const FixtureBankCase& bank, std::ostream* out)
+{
+    *out << bank.file;
+}
+
+class RealBankFile : public VoiceLibrarianTest, public testing::WithParamInterface<FixtureBankCase> {};
+
+// A bank saved as a bulk dump by another program: found by its pattern,
+// listed, a voice picked, sent whole and saved back unchanged.
+TEST_P(RealBankFile, OpensAsTheMusicianFindsItAndSavesBackByteForByte)
+{
+    const std::string original = FixtureBytes(GetParam().file);
+    const std::string name = std::string(GetParam().label) + ".syx";
+    dir.write(name, original);
+    dir.write("other.vce", original);
+
+    Lines files, entries;
+    std::string bankComment = "?", voiceComment = "?";
+    type(FILE_DLG_NAME, "*.SYX");
+    click(IDOK);
+    then([&] { files = lines(FILE_DLG_FILES); });
+    pick(FILE_DLG_FILES, name, true);
+    then([&] {
+        entries = lines(LIST);
+        bankComment = text(BANK_COMMENT);
+        voiceComment = text(VOICE_COMMENT);
+    });
+    pick(LIST, 20);
+    click(IDOK);
+    EXPECT_EQ(open(), 1);
+
+    EXPECT_EQ(files, (Lines{name, "[..]"}));
+    ASSERT_EQ(entries.size(), 32u);
+    for (int ix = 0; ix < 32; ++ix) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%2d: %s", ix + 1, NameInFile(original, ix).c_str());
+        EXPECT_EQ(entries[static_cast<std::size_t>(ix)], expected);
+    }
+    EXPECT_EQ(entries[0], GetParam().first);
+    EXPECT_EQ(entries[31], GetParam().last);
+    EXPECT_EQ(bankComment, "");
+    EXPECT_EQ(voiceComment, "");
+    EXPECT_EQ(curr_voice, 20);
+    EXPECT_EQ(Name(vb.voicename), NameInFile(original, 20));
+    EXPECT_STREQ(MyFileName, name.c_str());
+
+    wire();
+    EXPECT_EQ(send(), 1);
+    const std::vector<std::string> sent = wire();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0] == WireLog::hex(WireLog::Message(original.begin(), original.end())));
+
+    save();
+    const std::string saved = dir.read(name);
+    ASSERT_EQ(saved.size(), BANK_BYTES + COMMENT_BYTES);
+    EXPECT_TRUE(saved.substr(0, BANK_BYTES) == original);   // frame head and tail included
+    EXPECT_EQ(Tag(saved), "CMT_FORM");
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, RealBankFile,
+    testing::Values(FixtureBankCase{"FactoryI", "factory-voices-I.syx", " 1: GrandPiano", "32: Hand Drum "},
+                    FixtureBankCase{"PresetA", "preset-voices-A.syx", " 1: GrandPiano", "32: Squeezebox"},
+                    FixtureBankCase{"PresetB", "preset-voices-B.syx", " 1: Trumpet81Z", "32: BreathOrgn"},
+                    FixtureBankCase{"PresetC", "preset-voices-C.syx", " 1: NylonGuit ", "32: DigiAnnie "},
+                    FixtureBankCase{"PresetD", "preset-voices-D.syx", " 1: BaadBreath", "32: Efem Toms "}),
+    [](const testing::TestParamInfo<FixtureBankCase>& bank) { return std::string(bank.param.label); });
 
 }  // namespace

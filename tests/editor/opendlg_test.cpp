@@ -1,0 +1,192 @@
+// Tests of the open dialog: the listing, walking directories, new patterns and the default extension of the chosen name.
+#include "opendlg.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "librarian_fixture.h"
+#include "wcl.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+class OpenDialogTest : public LibrarianTest {
+protected:
+    void SetUp() override
+    {
+        LibrarianTest::SetUp();
+        dir.write("bank.vce", "x");
+        dir.write("OTHER.VCE", "x");
+        dir.write("notes.txt", "x");
+        fs::create_directory(dir.file("sub"));
+        dir.write("sub/inner.prf", "x");
+        std::snprintf(DefSpec, FILE_SPEC_SIZE, "*.VCE");
+        std::snprintf(DefExt, FILE_EXT_SIZE, ".VCE");
+    }
+
+    static int run() { return ModalDialog("OpenDlg", OPENDLG, 0).AskValue(); }
+};
+
+TEST_F(OpenDialogTest, ListsThePatternWithoutRegardToCaseAndTheDirectoriesToWalk)
+{
+    Lines listed;
+    std::string pattern, directory, title;
+    then([&] {
+        listed = lines(FILE_DLG_FILES);
+        pattern = text(FILE_DLG_NAME);
+        directory = text(FILE_DLG_DIR);
+        title = caption();
+    });
+    click(IDCANCEL);
+    EXPECT_EQ(run(), 2);
+    EXPECT_EQ(listed, (Lines{"bank.vce", "OTHER.VCE", "[..]", "[sub]"}));
+    EXPECT_EQ(pattern, "*.VCE");
+    EXPECT_EQ(fs::path(directory), dir.path());
+    EXPECT_EQ(title, "Open File");
+}
+
+TEST_F(OpenDialogTest, TheChosenNameGetsTheDefaultExtensionOnlyWithoutAPoint)
+{
+    fs::create_directory(dir.file("OLD.DIR"));
+    const struct {
+        const char* typed;
+        const char* chosen;
+    } cases[] = {
+        {"MYBANK", "MYBANK.VCE"},
+        {"mine.syx", "mine.syx"},
+        {"OLD.DIR/X", "OLD.DIR/X"},
+        {"sub\\deep", "sub\\deep.VCE"},
+    };
+    for (const auto& c : cases) {
+        type(FILE_DLG_NAME, c.typed);
+        click(IDOK);
+        EXPECT_EQ(run(), 1) << c.typed;
+        EXPECT_STREQ(OpenName, c.chosen);
+    }
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
+}
+
+TEST_F(OpenDialogTest, ATypedPatternIsListedAndSetsTheDefaultExtension)
+{
+    const struct {
+        const char* pattern;
+        const char* extension;   // the default extension afterwards
+    } cases[] = {
+        {"*.EFF", ".EFF"},
+        {"*.*", ".VCE"},
+        {"B*.SY?", ".VCE"},        // a wildcard in the extension: not a default
+        {"*.LONGER", ".VCE"},      // more than "." and three characters: refused
+        {"*.TX", ".TX"},
+    };
+    for (const auto& c : cases) {
+        std::snprintf(DefExt, FILE_EXT_SIZE, ".VCE");
+        std::string shown;
+        type(FILE_DLG_NAME, c.pattern);
+        click(IDOK);
+        then([&] { shown = text(FILE_DLG_NAME); });
+        type(FILE_DLG_NAME, "NEXT");
+        click(IDOK);
+        EXPECT_EQ(run(), 1) << c.pattern;
+        EXPECT_STREQ(DefSpec, c.pattern);
+        EXPECT_EQ(shown, c.pattern);
+        EXPECT_EQ(std::string(OpenName), std::string("NEXT") + c.extension) << c.pattern;
+    }
+}
+
+TEST_F(OpenDialogTest, APatternInASubdirectoryListsItThereAndKeepsThePrefix)
+{
+    for (const char* typed : {"sub/*.PRF", "sub\\*.PRF"}) {
+        fs::current_path(dir.path());
+        DefPath[0] = '\0';
+        Lines listed;
+        fs::path during;
+        type(FILE_DLG_NAME, typed);
+        click(IDOK);
+        then([&] {
+            listed = lines(FILE_DLG_FILES);
+            during = fs::current_path();
+        });
+        click(IDCANCEL);
+        EXPECT_EQ(run(), 2) << typed;   // the pattern kept the dialog open
+        EXPECT_EQ(listed, (Lines{"inner.prf", "[..]"})) << typed;
+        EXPECT_EQ(during, dir.path() / "sub");
+        EXPECT_EQ(std::string(DefPath), std::string(typed).substr(0, 4));
+        EXPECT_STREQ(DefSpec, "*.PRF");
+        EXPECT_STREQ(DefExt, ".PRF");
+    }
+}
+
+TEST_F(OpenDialogTest, WalkingTheListMovesThroughDirectoriesWithTheSamePattern)
+{
+    fs::current_path(dir.path() / "sub");
+    Lines up, down;
+    std::string directory;
+    pick(FILE_DLG_FILES, "[..]");
+    then([&] {
+        up = lines(FILE_DLG_FILES);
+        directory = text(FILE_DLG_DIR);
+        UserSelect(item(FILE_DLG_FILES), lineOf(FILE_DLG_FILES, "[sub]"), false);
+    });
+    then([&] { down = lines(FILE_DLG_FILES); });
+    click(IDCANCEL);
+    EXPECT_EQ(run(), 2);
+    EXPECT_EQ(up, (Lines{"bank.vce", "OTHER.VCE", "[..]", "[sub]"}));
+    EXPECT_EQ(fs::path(directory), dir.path());
+    EXPECT_EQ(down, (Lines{"[..]"}));   // sub holds no .VCE file
+    EXPECT_EQ(fs::current_path(), dir.path() / "sub");
+}
+
+TEST_F(OpenDialogTest, PickingAFileNamesItAndADoubleClickOpensIt)
+{
+    std::string named;
+    pick(FILE_DLG_FILES, "OTHER.VCE");
+    then([&] { named = text(FILE_DLG_NAME); });
+    pick(FILE_DLG_FILES, "bank.vce", true);
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(named, "OTHER.VCE");
+    EXPECT_STREQ(OpenName, "bank.vce");
+}
+
+TEST_F(OpenDialogTest, ADoubleClickOnADirectoryEntersItAndOpensNothing)
+{
+    std::string named;
+    pick(FILE_DLG_FILES, "bank.vce");
+    pick(FILE_DLG_FILES, "[sub]", true);
+    then([&] { named = text(FILE_DLG_NAME); });
+    click(IDCANCEL);
+    EXPECT_EQ(run(), 2);
+    EXPECT_EQ(named, "bank.vce");
+    EXPECT_EQ(fs::current_path(), dir.path() / "sub");
+}
+
+TEST_F(OpenDialogTest, WrongInputKeepsTheDialogOpenWithItsMessage)
+{
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"", "No file name specified."},
+        {"*.ABCDEFGHIJK", "Illegal file name specified."},   // 13 characters: more than a pattern holds
+    };
+    for (const auto& c : cases) {
+        TheHeadlessBackend().clearBoxes();
+        type(FILE_DLG_NAME, c.typed);
+        click(IDOK);
+        click(IDCANCEL);
+        EXPECT_EQ(run(), 2) << c.message;
+        ASSERT_EQ(TheHeadlessBackend().boxes().size(), 1u) << c.message;
+        const RecordedBox& box = TheHeadlessBackend().boxes()[0];
+        EXPECT_EQ(box.text, c.message);
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.style, MB_OK | MB_ICONQUESTION);
+        EXPECT_STREQ(DefSpec, "*.VCE");
+        EXPECT_STREQ(DefExt, ".VCE");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// Tests of voice page 1: dump files at opening and closing, what Send sends, printing before a save point, damaged records.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "voice_fixture.h"
+
+namespace {
+
+std::string Bytes(const void* record, std::size_t size) { return std::string(static_cast<const char*>(record), size); }
+
+} // namespace
+
+TEST_F(VoiceTest, FirstOpeningSendsTheDefaultVoiceAndClosingWritesBothDumps)
+{
+    openVoiceEditor();
+    std::vector<std::string> sent;
+    then([&] { sent = wire(); });
+    runProgram();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].substr(0, 11), "F0 43 00 7E") << "the additional data goes first";
+    EXPECT_EQ(sent[1].substr(0, 11), "F0 43 00 03");
+    EXPECT_EQ(home.read("VCED.DMP"), Bytes(&INITIAL_VCED, sizeof INITIAL_VCED));
+    EXPECT_EQ(home.read("ACED.DMP"), Bytes(&INITIAL_ACED, sizeof INITIAL_ACED));
+    EXPECT_EQ(std::memcmp(TheMachine().simulator().state().vced.data(), &INITIAL_VCED, sizeof INITIAL_VCED), 0);
+    EXPECT_EQ(std::memcmp(TheMachine().simulator().state().aced.data(), &INITIAL_ACED, sizeof INITIAL_ACED), 0);
+}
+
+TEST_F(VoiceTest, ReopeningRewritesTheDumpsWithSustainAndChorusOff)
+{
+    VCED stored = INITIAL_VCED;
+    stored.su = 1;
+    stored.ch = 1;
+    stored.alg = 2;
+    home.write("VCED.DMP", Bytes(&stored, sizeof stored));
+    openVoiceEditor();
+    runProgram();
+    stored.su = 0;
+    stored.ch = 0;
+    EXPECT_EQ(home.read("VCED.DMP"), Bytes(&stored, sizeof stored));
+}
+
+TEST_F(VoiceTest, SendWithMutedOperatorsSendsTheMaskAfterTheVoice)
+{
+    openVoiceEditor();
+    then([] { UserClick(item(164)); });   // OP3 off
+    then(forgetWire);
+    then([] { UserMenu(active(), 511); });
+    std::vector<std::string> sent;
+    then([&] { sent = wire(); });
+    runProgram();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].substr(0, 11), "F0 43 00 7E");
+    EXPECT_EQ(sent[1].substr(0, 11), "F0 43 00 03");
+    EXPECT_EQ(sent[2], "F0 43 10 12 5D 0D F7");
+    EXPECT_EQ(TheMachine().simulator().state().operatorMask, 0x0D);
+}
+
+TEST_F(VoiceTest, PrintBeforeASavePointPrintsTheRecordsNotTheMovedSlider)
+{
+    WriteProfileString("Wexo", "Printer", "sheet.txt");
+    openVoiceEditor();
+    then([] { UserScroll(item(108), SB_LINEDOWN, 0); });   // OP1 attack 31 -> 30
+    then([] { UserMenu(active(), 508); });
+    then([] { UserMenu(active(), 511); });                   // a save point
+    then([] { UserMenu(active(), 508); });
+    runProgram();
+    const std::string sheets = home.read("sheet.txt");
+    const std::size_t second = sheets.find("Voice Name", 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NE(sheets.substr(0, second).find("AR            :           31"), std::string::npos);
+    EXPECT_NE(sheets.substr(second).find("AR            :           30"), std::string::npos);
+}
+
+TEST_F(VoiceTest, ValuesOutsideTheListsKeepTheirRecordValue)
+{
+    VCED damaged = INITIAL_VCED;
+    damaged.alg = 9;
+    damaged.trps = 60;
+    ACED additional = INITIAL_ACED;
+    additional.op[3].opw = 12;
+    home.write("VCED.DMP", Bytes(&damaged, sizeof damaged));
+    home.write("ACED.DMP", Bytes(&additional, sizeof additional));
+    openVoiceEditor();
+    then([] { EXPECT_EQ(SendMessage(item(194), CB_GETCURSEL, 0, 0), CB_ERR); });
+    runProgram();
+    EXPECT_EQ(vb.alg, 9);
+    EXPECT_EQ(vb.trps, 60);
+    EXPECT_EQ(ab.op[3].opw, 12);
+}
+
+TEST_F(VoiceTest, ReceiveRefreshesThePageFromTheSynth)
+{
+    TheMachine().simulator().state().vced[52] = 4;    // ALG 5
+    TheMachine().simulator().state().aced[4] = 3;     // OP4's EG shift 12dB
+    openVoiceEditor();
+    then([] {
+        TheMachine().simulator().state().vced[52] = 4;   // the opening sent the page's voice over it
+        TheMachine().simulator().state().aced[4] = 3;
+        forgetWire();
+        UserMenu(active(), 512);
+    });
+    std::vector<std::string> sent;
+    then([&] {
+        sent = wire();
+        char text[16] = "";
+        GetDlgItemText(active(), 194, text, sizeof text);
+        EXPECT_STREQ(text, "ALG 5");
+        EXPECT_EQ(IsDlgButtonChecked(active(), 185), 1u) << "OP4's 12dB button";
+    });
+    runProgram();
+    ASSERT_EQ(sent.size(), 6u);   // two requests, then the four EG shifts
+    EXPECT_EQ(sent[5], "F0 43 10 13 04 03 F7");
+}
