@@ -1,0 +1,124 @@
+// Benchmark of the dialogs on the headless backend: a dialog of 100 controls, voice page 1 opening, one slider move.
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "headless_backend.h"
+#include "input.h"
+#include "machine.h"
+#include "resources.h"
+#include "tx81zvp1.h"
+#include "user.h"
+#include "wcl.h"
+#include "window_manager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+// A dialog of 100 controls: 25 rows of a label, a slider, a check box and a list.
+std::string HundredControlDialog()
+{
+    std::string script = "BIG DIALOG 0, 0, 400, 400\nCAPTION \"Big\"\nBEGIN\n";
+    for (int row = 0; row < 25; ++row) {
+        const int y = 4 + row * 15;
+        const int id = 100 + row * 4;
+        script += "    LTEXT \"Label\", " + std::to_string(id) + ", 4, " + std::to_string(y) + ", 40, 8\n";
+        script += "    SCROLLBAR " + std::to_string(id + 1) + ", 48, " + std::to_string(y) + ", 100, 10\n";
+        script += "    CHECKBOX \"On\", " + std::to_string(id + 2) + ", 152, " + std::to_string(y) + ", 30, 10\n";
+        script += "    COMBOBOX " + std::to_string(id + 3) + ", 190, " + std::to_string(y) +
+                  ", 60, 60, CBS_DROPDOWNLIST\n";
+    }
+    return script + "END\n";
+}
+
+Clock::time_point ShownAt;
+
+BOOL EndAtOnce(HWND hDlg, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        EndDialog(hDlg, 0);
+    return message == WM_INITDIALOG;
+}
+
+void DialogOfHundredControls()
+{
+    ResourceStore store;
+    store.load(HundredControlDialog(), nullptr);
+    UseResources(&store);
+    constexpr int RUNS = 200;
+    const auto start = Clock::now();
+    for (int k = 0; k < RUNS; ++k)
+        DialogBox(1, "BIG", 0, EndAtOnce);
+    std::printf("dialog of 100 controls, built, initialised and closed: %.3f ms (goal: under 30 ms)\n",
+                Milliseconds(Clock::now() - start) / RUNS);
+    UseResources(nullptr);
+    WindowManager::instance().reset();
+}
+
+void VoicePageOpeningAndSliderMove()
+{
+    HeadlessBackend& backend = TheHeadlessBackend();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = 1;
+    wc.lpszClassName = "BenchOwner";
+    RegisterClass(&wc);
+    const HWND owner = CreateWindow("BenchOwner", "", WS_OVERLAPPEDWINDOW, 0, 0, 640, 400, 0, 0, 1, nullptr);
+    Tx81zMidi link;
+    link.ConfigChanel(0);
+    midi = &link;
+
+    constexpr int RUNS = 50;
+    double openMilliseconds = 0;
+    double moveCpu = 0;
+    double moveWall = 0;
+    int moves = 0;
+    Clock::time_point sentAt;
+    TheMachine().wireLog().setListener([&](const WireLog::Message&) { sentAt = Clock::now(); });
+    for (int run = 0; run < RUNS; ++run) {
+        Clock::time_point start;
+        backend.queueInput([&] {
+            openMilliseconds += Milliseconds(Clock::now() - start);
+            for (int k = 0; k < 20; ++k) {
+                const double cpu = CpuSeconds();
+                const auto wall = Clock::now();
+                UserScroll(GetDlgItem(GetActiveWindow(), 108), k % 2 ? SB_LINEUP : SB_LINEDOWN, 0);
+                MSG msg;
+                GetMessage(&msg, 0, 0, 0);   // the program's loop takes the move ...
+                DispatchMessage(&msg);       // ... and the slider sends it
+                moveCpu += CpuSeconds() - cpu;
+                moveWall += Milliseconds(sentAt - wall);
+                ++moves;
+            }
+            UserKey(GetActiveWindow(), VK_ESCAPE);
+        });
+        start = Clock::now();
+        ModalDialog("VOICE1", VOICE_PAGE1, owner);
+    }
+    TheMachine().wireLog().setListener(nullptr);
+    std::printf("voice page 1 opened (controls built, voice sent to the simulator): %.3f ms (goal: under 20 ms)\n",
+                openMilliseconds / RUNS);
+    std::printf("slider move until its message is on the wire: %.4f ms CPU, %.4f ms elapsed (goal: under 0.2 ms CPU)\n",
+                moveCpu * 1000 / moves, moveWall / moves);
+    midi = nullptr;
+}
+
+} // namespace
+
+int main()
+{
+    DialogOfHundredControls();
+    VoicePageOpeningAndSliderMove();
+    return 0;
+}
