@@ -1,0 +1,59 @@
+// Takes the screenshots of docs/screenshots: runs the program on the Qt backend and walks it through its windows.
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "input.h"
+#include "qt_backend.h"
+#include "user.h"
+#include "wexo_entry.h"
+
+namespace {
+
+std::string Directory = "docs/screenshots";
+HWND MainWindowHandle = 0;
+
+void Save(const char* name)
+{
+    const std::string path = Directory + "/" + name + ".png";
+    if (!SaveWindowImage(GetActiveWindow(), path))
+        std::fprintf(stderr, "screenshot_tour: cannot save %s\n", path.c_str());
+}
+
+HWND Item(int id) { return GetDlgItem(GetActiveWindow(), id); }
+
+// One step per wait of the program for input, in order.
+const std::function<void()> STEPS[] = {
+    [] { MainWindowHandle = GetActiveWindow(); Save("main"); UserMenu(MainWindowHandle, 190); },
+    [] { Save("about"); UserClick(Item(IDOK)); },
+    [] { UserMenu(MainWindowHandle, 101); },
+    [] { Save("configure"); UserKey(GetActiveWindow(), VK_ESCAPE); },
+    [] { UserMenu(MainWindowHandle, 130); },
+    [] { Save("voice_page1"); UserClick(Item(222)); },
+    [] { Save("voice_page2"); UserRightClick(GetActiveWindow(), 10, 10); },
+    [] { Save("diagram_alg8"); UserKey(GetActiveWindow(), VK_ESCAPE); },
+    [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
+    [] { UserSelect(Item(194), 4, false); },
+    [] { UserMenu(GetActiveWindow(), 590); },
+    [] { Save("diagram_alg5"); UserKey(GetActiveWindow(), VK_ESCAPE); },
+    [] { UserSelect(Item(194), 7, false); },
+    [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
+    [] { UserClose(MainWindowHandle); },
+};
+
+int Tour()
+{
+    for (const auto& step : STEPS)
+        QtBackend::current()->queueIdleAction(step);
+    return WexoProgramEntry();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        Directory = argv[1];
+    return RunOnQt(argc, argv, Tour);
+}
