@@ -1,0 +1,37 @@
+// Benchmark of the start-up on the Qt backend: from main() to the first painted main window (run with QT_QPA_PLATFORM=offscreen).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "input.h"
+#include "qt_backend.h"
+#include "user.h"
+#include "wexo_entry.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+Clock::time_point Started;
+double ShownAfter = -1;
+
+// The program waits for input for the first time once its main window is
+// created, shown and painted: that is when the musician sees it.
+int TimedProgram()
+{
+    QtBackend::current()->queueIdleAction([] {
+        ShownAfter = std::chrono::duration<double, std::milli>(Clock::now() - Started).count();
+        UserClose(GetActiveWindow());
+    });
+    return WexoProgramEntry();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Started = Clock::now();
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const int result = RunOnQt(argc, argv, TimedProgram);
+    std::printf("start-up to the first painted main window: %.1f ms (goal: under 300 ms)\n", ShownAfter);
+    return result;
+}
