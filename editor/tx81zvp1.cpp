@@ -5,9 +5,11 @@
 
 #include "initvoice.h"
 #include "msgbox.h"
+#include "opendlg.h"
 #include "problem.h"
 #include "tx81z.h"
 #include "tx81zabo.h"
+#include "tx81zbkv.h"
 #include "tx81zdia.h"
 #include "tx81zvp2.h"
 #include "tx81zvpr.h"
@@ -22,12 +24,10 @@ constexpr const char* VCED_DUMP = "VCED.DMP";
 constexpr const char* ACED_DUMP = "ACED.DMP";
 
 // Menu commands of page 1.
+constexpr WPARAM CMD_NEW_BANK = 501, CMD_OPEN_BANK = 502, CMD_EDIT = 503, CMD_SAVE = 504, CMD_SAVE_BANK_AS = 505,
+                 CMD_SAVE_BANK = 506, CMD_CLOSE_BANK = 507, CMD_SEND_BANK = 513, CMD_RECEIVE_BANK = 514;
 constexpr WPARAM CMD_PRINT = 508, CMD_SEND = 511, CMD_RECEIVE = 512, CMD_RESET_MPU = 515, CMD_TEST_MPU = 516,
                  CMD_DIAGRAM = 590, CMD_ABOUT = 591, CMD_HELP = 592;
-
-// TODO(librarian): the bank commands 501-507, 513, 514 and the bank file name.
-void VoiceBankCommand(HWND, WPARAM) {}
-const char* CurrentBankName() { return ""; }
 
 bool IsFrequencyControl(int id)
 {
@@ -95,6 +95,37 @@ bool PanelCommand(int id, WORD notification)
     return true;
 }
 
+// The bank commands; a voice chosen from the bank (result 1) is shown and sent.
+void BankCommand(HWND hDlg, WPARAM id)
+{
+    int result = 0;
+    switch (id) {
+    case CMD_NEW_BANK: result = CreateBankFile(hDlg, &vb, &ab); break;
+    case CMD_OPEN_BANK: result = ReadBankFile(hDlg, &vb, &ab); break;
+    case CMD_EDIT: result = ReadVoiceFromBankFile(hDlg, &vb, &ab); break;
+    case CMD_SAVE:
+        v1->SaveVoice(&vb, &ab);
+        WriteVoiceToBankFile(hDlg, &vb, &ab);
+        break;
+    case CMD_SAVE_BANK_AS:
+        v1->SaveVoice(&vb, &ab);
+        WriteToAnotherBankFile(hDlg, &vb, &ab);
+        UpdateWindowName(hDlg, 1);
+        break;
+    case CMD_SAVE_BANK:
+        v1->SaveVoice(&vb, &ab);
+        WriteBankFile(hDlg, &vb, &ab);
+        UpdateWindowName(hDlg, 1);
+        break;
+    case CMD_CLOSE_BANK: CloseVoiceBankFile(); break;
+    case CMD_SEND_BANK: SendBankFile(hDlg, &vb, &ab); break;
+    case CMD_RECEIVE_BANK: result = ReceiveBankFile(hDlg, &vb, &ab); break;
+    default: break;
+    }
+    if (result == 1)
+        v1 = Reset_ScreenAndSynth(hDlg, v1, 1);
+}
+
 void ShowPage2(HWND hDlg)
 {
     v1->SaveVoice(&vb, &ab);
@@ -132,7 +163,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
         break;
     case CMD_ABOUT: ModalDialog("ABOUT", ABOUT_DIAL, hDlg); break;
     case CMD_HELP: Help(); break;
-    default: VoiceBankCommand(hDlg, id); break;
+    default: BankCommand(hDlg, id); break;
     }
     return TRUE;
 }
@@ -169,7 +200,7 @@ void UpdateWindowName(HWND hDlg, int page)
     std::memcpy(name, vb.voicename, 10);
     name[10] = '\0';
     char title[150];
-    wsprintf(title, "TX81Z - Voice Editor  %.60s [%-10.10s]   Page %d of 2 ", CurrentBankName(), name, page);
+    wsprintf(title, "TX81Z - Voice Editor  %.60s [%-10.10s]   Page %d of 2 ", OpenName, name, page);
     SetWindowText(hDlg, title);
 }
 

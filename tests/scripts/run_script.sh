@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs one wexo-script script in a scratch home with its own profile and compares what it prints with the expected output.
-# Usage: run_script.sh WEXO_SCRIPT SCRIPT EXPECTED
+# Usage: run_script.sh WEXO_SCRIPT SCRIPT EXPECTED FIXTURES
+# The scratch home starts with a copy of the banks in FIXTURES, for scripts that open them.
 set -euo pipefail
-driver=$1 script=$2 expected=$3
+driver=$1 script=$2 expected=$3 fixtures=$4
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
+cp "$fixtures"/*.syx "$home"/
 cd "$home"
 export WEXO_INI="$home/win.ini" XDG_CACHE_HOME="$home/cache"
 status=0
