@@ -287,12 +287,16 @@ int ReadBankFile(HWND hDlg, VCED* vb, ACED* ab)
 {
     std::strcpy(DefSpec, "*.VCE");
     std::strcpy(DefExt, ".VCE");
+    char openBefore[sizeof OpenName];
+    std::memcpy(openBefore, OpenName, sizeof OpenName);
     ModalDialog open("OpenDlg", OPENDLG, hDlg);
     if (open.AskValue() != 1)
         return 2;
-    // A file that cannot be read, or is shorter than the bank, leaves the bank as it was.
+    // A file that cannot be read, or is shorter than the bank, leaves the
+    // bank as it was, and the editor's title keeps naming the bank it shows.
     if (!midi || midi->PatchFromFile(OpenName, BankBytes(), sizeof vmem_bnk) != 0) {
         ShowNamed("Cannot read bank file ", OpenName);
+        std::memcpy(OpenName, openBefore, sizeof OpenName);
         return -1;
     }
     std::strcpy(MyFileName, OpenName);

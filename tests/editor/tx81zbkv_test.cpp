@@ -760,12 +760,14 @@ TEST_F(VoiceLibrarianTest, AFailedReadChangesNothing)
         TheHeadlessBackend().clearBoxes();
         openedBefore("preset-voices-A.syx", "a.vce", "keep");
         const Comment32* comments = cmt;
+        const std::string titleName = OpenName;
         type(FILE_DLG_NAME, typed);
         click(IDOK);
         EXPECT_EQ(open(), -1) << typed;
         EXPECT_EQ(texts(), (Lines{std::string("Cannot read bank file ") + typed}));
         EXPECT_TRUE(Bytes(vmem_bnk) == FixtureBytes("preset-voices-A.syx")) << typed;
         EXPECT_STREQ(MyFileName, "a.vce");
+        EXPECT_EQ(OpenName, titleName) << "the title keeps naming the bank shown";
         EXPECT_EQ(cmt, comments);
         EXPECT_STREQ(cmt->GetBankComment(), "keep");
     }
