@@ -3,15 +3,25 @@
 
 #include <cstdint>
 
+#include "backend.h"
 #include "machine.h"
+#include "transfer_watch.h"
+
+namespace {
+// A long transfer through a real port shows the busy cursor (the watch is off with the simulator).
+const bool busyCursorFollowsTransfers =
+    (TheTransferWatch().setListener([](bool busy) { CurrentBackend().setBusy(busy); }), true);
+} // namespace
 
 int inp(unsigned port)
 {
+    TheTransferWatch().access();
     return TheMachine().bus().read(static_cast<std::uint16_t>(port));
 }
 
 int outp(unsigned port, int value)
 {
+    TheTransferWatch().access();
     TheMachine().bus().write(static_cast<std::uint16_t>(port), static_cast<std::uint8_t>(value & 0xFF));
     return value;
 }

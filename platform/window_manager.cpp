@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "backend.h"
+#include "transfer_watch.h"
 
 WindowManager& WindowManager::instance()
 {
@@ -104,6 +105,7 @@ bool WindowManager::next(MSG& message)
             message = MSG{0, WM_QUIT, static_cast<WPARAM>(quitCode_), 0, 0, {0, 0}};
             return false;
         }
+        TheTransferWatch().idle();   // a transfer's busy cursor ends when the program waits again
         if (!CurrentBackend().waitForInput()) {
             message = MSG{0, WM_QUIT, 0, 0, 0, {0, 0}};
             return false;

@@ -11,5 +11,7 @@ for preset in default sanitize; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
     echo "== $preset tests"
-    ctest --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs" -LE jack
+    echo "== $preset tests through a JACK MIDI connection"
+    bash scripts/with_jack.sh ctest --preset "$preset" -L jack
 done

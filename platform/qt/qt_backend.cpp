@@ -76,7 +76,13 @@ std::string ScreenshotName(const WindowRecord& window)
     return window.kind == WindowKind::Dialog ? window.templateName : "main";
 }
 
+int layerStateShown = 0;   // depth of ShowingLayerState
+
 } // namespace
+
+ShowingLayerState::ShowingLayerState() { ++layerStateShown; }
+ShowingLayerState::~ShowingLayerState() { --layerStateShown; }
+bool ShowingLayerState::active() { return layerStateShown > 0; }
 
 struct QtBackend::State {
     std::map<HWND, QPointer<QWidget>> widgets;
@@ -144,6 +150,7 @@ QtBackend::~QtBackend()
     if (current() == this)
         SetBackend(nullptr);
     setBusy(false);
+    const ShowingLayerState showing;
     for (auto& [handle, widget] : state_->widgets)
         delete widget.data();
 }
@@ -161,8 +168,11 @@ QWidget* QtBackend::widgetOf(HWND window) const
 
 int QtBackend::messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
 {
+    // Over the window of the owner (a control stands for its dialog), unless that is grayed.
     QWidget* parent = widgetOf(owner ? owner : Manager().active());
-    if (parent && (!parent->isWindow() || !parent->isEnabled()))
+    if (parent)
+        parent = parent->window();
+    if (parent && !parent->isEnabled())
         parent = nullptr;
     try {
         return ShowMessageBox(parent, text, caption, style);
@@ -211,6 +221,7 @@ void QtBackend::clearIdleActions()
 
 void QtBackend::windowCreated(HWND window)
 {
+    const ShowingLayerState showing;
     const WindowRecord* record = Manager().find(window);
     if (!record)
         return;
@@ -229,6 +240,7 @@ void QtBackend::windowCreated(HWND window)
 
 void QtBackend::windowDestroyed(HWND window)
 {
+    const ShowingLayerState showing;
     auto it = state_->widgets.find(window);
     if (it == state_->widgets.end())
         return;
@@ -239,6 +251,7 @@ void QtBackend::windowDestroyed(HWND window)
 
 void QtBackend::windowChanged(HWND window, int what)
 {
+    const ShowingLayerState showing;
     const WindowRecord* record = Manager().find(window);
     QWidget* widget = widgetOf(window);
     if (!record || !widget)
@@ -252,15 +265,12 @@ void QtBackend::windowChanged(HWND window, int what)
 
 void QtBackend::focusChanged(HWND window)
 {
+    const ShowingLayerState showing;
     const WindowRecord* record = Manager().find(window);
     QWidget* widget = widgetOf(window);
     if (record && widget && !IsWindowKind(*record))
         widget->setFocus(Qt::OtherFocusReason);
 }
-
-void QtBackend::dialogStarted(HWND, const std::string&) {}
-
-void QtBackend::dialogEnded(HWND, const std::string&, int) {}
 
 bool QtBackend::showHelp(const std::string& path)
 {
@@ -276,6 +286,8 @@ void QtBackend::setBusy(bool busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+    // The program is about to block: show the cursor (and paint) now; user input waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void AfterUserInput()

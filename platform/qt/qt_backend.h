@@ -26,8 +26,6 @@ public:
     void windowDestroyed(HWND window) override;
     void windowChanged(HWND window, int what) override;
     void focusChanged(HWND window) override;
-    void dialogStarted(HWND dialog, const std::string& name) override;
-    void dialogEnded(HWND dialog, const std::string& name, int result) override;
     bool showHelp(const std::string& path) override;
     void setBusy(bool busy) override;
 

@@ -335,7 +335,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const bool shown = event->type() == QEvent::Show;
-        if (!programDrops_ && watched == view()->window() && (shown || event->type() == QEvent::Hide))
+        if (watched == view()->window() && (shown || event->type() == QEvent::Hide))
             SendInput(UserDropDown, handle_, shown);
         return QComboBox::eventFilter(watched, event);
     }
@@ -345,16 +345,13 @@ private:
     {
         if (view()->window()->isVisible() == dropped)
             return;
-        programDrops_ = true;
         if (dropped)
             showPopup();
         else
             hidePopup();
-        programDrops_ = false;
     }
 
     bool droppedShown_ = false;
-    bool programDrops_ = false;
 };
 
 //

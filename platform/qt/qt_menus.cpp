@@ -1,12 +1,13 @@
 // Menu bars built from the layer's menu records; a chosen command goes to the layer as UserMenu.
 #include "qt_menus.h"
 
+#include "window_manager.h"  // before Qt: see qt_backend.cpp
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
 #include "qt_support.h"
-#include "window_manager.h"
 
 namespace {
 

@@ -16,6 +16,18 @@ inline std::string FromQString(const QString& text)
     return text.toLatin1().toStdString();
 }
 
+// While the backend puts the layer's state into the widgets, what the
+// widgets do in turn (focus moving off a hidden control, a list shown by
+// the program) is not the user's doing.
+class ShowingLayerState {
+public:
+    ShowingLayerState();
+    ~ShowingLayerState();
+    ShowingLayerState(const ShowingLayerState&) = delete;
+    ShowingLayerState& operator=(const ShowingLayerState&) = delete;
+    static bool active();
+};
+
 // Tells the backend that a widget posted input, so that its wait for input ends.
 void AfterUserInput();
 
@@ -23,6 +35,8 @@ void AfterUserInput();
 template <typename Post, typename... Arguments>
 void SendInput(Post post, Arguments... arguments)
 {
+    if (ShowingLayerState::active())
+        return;
     post(arguments...);
     AfterUserInput();
 }

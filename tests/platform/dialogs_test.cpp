@@ -390,10 +390,9 @@ TEST_F(DialogBoxTest, CloseBoxOfADialogIsCancel)
         return EndOnCommand(d, msg, wParam, lParam);
     };
     Then([&] { UserClose(dialog); });
-    Then([] { ADD_FAILURE() << "the close box did not end the dialog"; });
+    TheHeadlessBackend().queueInput([] { ADD_FAILURE() << "the close box did not end the dialog"; });
     EXPECT_EQ(DialogBox(0, "NOBUTTON", 0, OuterProc), IDCANCEL);
     TheHeadlessBackend().clearInput();
-    stepsQueued_ = stepsRun_;
 }
 
 TEST_F(DialogBoxTest, EnterOnADisabledDefaultButtonDoesNothing)

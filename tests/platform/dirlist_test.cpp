@@ -65,18 +65,18 @@ protected:
         return text;
     }
 
-    int List(const char* spec)
+    int List(const char* path)
     {
-        std::string buffer = spec;
+        std::string buffer = path;
         buffer.resize(128, '\0');
         const int result = DlgDirList(window_, buffer.data(), LIST, PATH, FILES_AND_DIRECTORIES);
-        specLeft_ = buffer.c_str();
+        patternLeft_ = buffer.c_str();
         return result;
     }
 
     ScratchDir scratch_;
     HWND window_ = 0;
-    std::string specLeft_;
+    std::string patternLeft_;
 };
 
 TEST_F(DirListTest, ListsMatchingFilesWhateverTheirCaseThenParentAndSubdirectories)
@@ -90,10 +90,10 @@ TEST_F(DirListTest, ListsMatchingFilesWhateverTheirCaseThenParentAndSubdirectori
 
 class DirListSeparatorTest : public DirListTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(DirListSeparatorTest, DirectoryPartOfTheSpecBecomesCurrent)
+TEST_P(DirListSeparatorTest, DirectoryPartOfThePathBecomesCurrent)
 {
     EXPECT_TRUE(List(GetParam()));
-    EXPECT_EQ(specLeft_, "*.vce");
+    EXPECT_EQ(patternLeft_, "*.vce");
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scratch_.path() / "sub"));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"inner.vce", "[..]", "[deeper]"}));
     EXPECT_EQ(ShownPath(), std::filesystem::current_path().string());

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -250,16 +251,19 @@ TEST_F(QtDialogTest, ScrollBarReportsEachActionAndItsThumbStaysWhereTheProgramPu
     RunDialog(steps);
 }
 
-TEST_F(QtDialogTest, TypingIntoAnEditSendsEnChangeWithTheNewText)
+TEST_F(QtDialogTest, FocusAndTypingInAnEditReachTheProgram)
 {
     RunDialog({
         [this] {
             EXPECT_EQ(control<QLineEdit>(EDIT)->text(), "7") << "the program's SetDlgItemText shows";
             received.clear();
+            QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+            QApplication::sendEvent(control<QLineEdit>(EDIT), &focusIn);
             QTest::keyClicks(control<QLineEdit>(EDIT), "ab");
         },
         [this] {
-            EXPECT_EQ(Notifications(EDIT), (std::vector<WORD>{EN_CHANGE, EN_CHANGE}));
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog(), EDIT));
+            EXPECT_EQ(Notifications(EDIT), (std::vector<WORD>{EN_SETFOCUS, EN_CHANGE, EN_CHANGE}));
             char text[16];
             GetDlgItemText(dialog(), EDIT, text, sizeof text);
             EXPECT_STREQ(text, "7ab");
@@ -288,6 +292,8 @@ TEST_F(QtDialogTest, ChoosingALineOfAComboOrListBoxNotifiesTheProgram)
         {"list click", LIST,
          [&] { QTest::mouseClick(control<QListWidget>(LIST)->viewport(), Qt::LeftButton, {}, listPoint(2)); },
          LBN_SELCHANGE, LB_GETCURSEL, 2},
+        {"combo list shown", COMBO, [this] { control<QComboBox>(COMBO)->showPopup(); }, CBN_DROPDOWN, CB_GETCURSEL, 1},
+        {"combo list hidden", COMBO, [this] { control<QComboBox>(COMBO)->hidePopup(); }, CBN_CLOSEUP, CB_GETCURSEL, 1},
         {"list double click", LIST,
          [&] {
              QWidget* lines = control<QListWidget>(LIST)->viewport();

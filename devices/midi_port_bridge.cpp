@@ -1,0 +1,124 @@
+// The port bridge: the hand-over of incoming bytes, outgoing messages in parts, the wait for a dump's start.
+#include "midi_port_bridge.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+constexpr std::uint8_t SYSEX_START = 0xF0;
+constexpr std::uint8_t YAMAHA = 0x43;
+constexpr std::uint8_t DUMP_REQUEST = 0x20;   // high nibble of byte 2; the low nibble is the device number
+constexpr std::uint8_t SYSEX_END = 0xF7;
+constexpr std::uint8_t FIRST_STATUS = 0x80;
+constexpr std::uint8_t FIRST_REALTIME = 0xF8;
+constexpr std::uint8_t NAMED_FORMAT = 0x7E;
+constexpr auto WAIT_SLICE = std::chrono::milliseconds{20};
+// The request for the additional voice data, "LM  8976AE", answered by that dump and then the voice dump.
+constexpr std::uint8_t ACED_REQUEST_NAME[] = {'L', 'M', ' ', ' ', '8', '9', '7', '6', 'A', 'E'};
+} // namespace
+
+MidiPortBridge::MidiPortBridge(PortWriter writer, WaitTick tick) : writer_(std::move(writer)), tick_(std::move(tick)) {}
+
+void MidiPortBridge::connect(MidiInput* input)
+{
+    std::lock_guard lock(mutex_);
+    input_ = input;
+}
+
+void MidiPortBridge::send(std::span<const std::uint8_t> message)
+{
+    unsigned long startsBefore = 0;
+    {
+        std::lock_guard lock(mutex_);
+        startsBefore = sysExStarts_;
+    }
+    const bool request = IsDumpRequest(message);
+    if (request)
+        expectAnswers(message);   // before it goes out: a quick far side may answer at once
+    for (std::size_t at = 0; at < message.size(); at += MAX_PART) {
+        if (!writer_ || !writer_(message.subspan(at, std::min(MAX_PART, message.size() - at))))
+            return;
+    }
+    if (request)
+        waitForAnswer(startsBefore);
+}
+
+void MidiPortBridge::deliver(std::span<const std::uint8_t> bytes)
+{
+    const Clock::time_point now = Clock::now();
+    std::lock_guard lock(mutex_);
+    for (std::uint8_t byte : bytes) {
+        if (passes(byte) && input_ != nullptr)
+            input_->receive(byte, now);
+    }
+    arrived_.notify_all();
+}
+
+bool MidiPortBridge::IsDumpRequest(std::span<const std::uint8_t> message)
+{
+    return message.size() >= 4 && message[0] == SYSEX_START && message[1] == YAMAHA
+        && (message[2] & 0xF0) == DUMP_REQUEST;
+}
+
+int MidiPortBridge::DumpsAnswering(std::span<const std::uint8_t> message)
+{
+    if (!IsDumpRequest(message))
+        return 0;
+    const bool aced = message.size() >= 4 + sizeof ACED_REQUEST_NAME && message[3] == NAMED_FORMAT
+        && std::equal(std::begin(ACED_REQUEST_NAME), std::end(ACED_REQUEST_NAME), message.begin() + 4);
+    return aced ? 2 : 1;
+}
+
+void MidiPortBridge::expectAnswers(std::span<const std::uint8_t> request)
+{
+    std::lock_guard lock(mutex_);
+    const Clock::time_point now = Clock::now();
+    // Only the rest of an answer already begun is surely still coming; a
+    // request nobody answered (wrong device number, no instrument) is forgotten.
+    if (now - askedAt_ < ANSWER_EXPIRY && answerBegun_)
+        staleDumps_ += dumpsToCome_;
+    else
+        staleDumps_ = 0;
+    dumpsToCome_ = DumpsAnswering(request);
+    answerBegun_ = false;
+    askedAt_ = now;
+}
+
+bool MidiPortBridge::passes(std::uint8_t byte)
+{
+    if (byte >= FIRST_REALTIME)
+        return true;
+    if (byte == SYSEX_START) {
+        dropping_ = staleDumps_ > 0 && Clock::now() - askedAt_ < ANSWER_EXPIRY;
+        if (dropping_) {
+            --staleDumps_;
+            return false;
+        }
+        ++sysExStarts_;
+        if (dumpsToCome_ > 0) {
+            --dumpsToCome_;
+            answerBegun_ = true;
+        }
+        return true;
+    }
+    if (dropping_ && (byte < FIRST_STATUS || byte == SYSEX_END)) {
+        dropping_ = byte != SYSEX_END;
+        return false;
+    }
+    dropping_ = false;
+    return true;
+}
+
+void MidiPortBridge::waitForAnswer(unsigned long sysExStartsBefore)
+{
+    const Clock::time_point until = Clock::now() + ANSWER_HOLD;
+    std::unique_lock lock(mutex_);
+    while (sysExStarts_ == sysExStartsBefore && Clock::now() < until) {
+        arrived_.wait_until(lock, std::min(until, Clock::now() + WAIT_SLICE));
+        if (tick_) {
+            lock.unlock();
+            tick_();
+            lock.lock();
+        }
+    }
+}

@@ -1,0 +1,64 @@
+// tx81z-sim: the simulated TX81Z as a program of its own on a real MIDI port.
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <string>
+#include <vector>
+
+#include "paced_output.h"
+#include "sim_options.h"
+#include "sim_port.h"
+#include "sysex_assembler.h"
+#include "tx81z_simulator.h"
+
+namespace {
+
+// SIGTERM and SIGINT are taken by sigwait in main; blocked before any thread starts, so every thread inherits that.
+sigset_t StopSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    return signals;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<SimOptions> options = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options) {
+        std::fputs(SIM_USAGE, stderr);
+        return 2;
+    }
+    const sigset_t stop = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+    Tx81zSimulator synth;
+    synth.setDevice(options->device - 1);
+    synth.setWireSpeed(options->wireSpeed);
+    std::unique_ptr<SimPort> port;
+    {
+        PacedOutput output([&port](std::span<const std::uint8_t> piece) {
+            if (port)
+                port->write(piece);
+        });
+        synth.connect(&output);
+        SysExAssembler assembler([&synth](std::span<const std::uint8_t> message) { synth.send(message); });
+        std::string error;
+        port = SimPort::Open(*options, [&assembler](std::span<const std::uint8_t> piece) { assembler.take(piece); },
+                             error);
+        if (!port) {
+            std::fprintf(stderr, "tx81z-sim: cannot open a MIDI port: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("tx81z-sim ready: %s\n", port->name().c_str());
+        std::fflush(stdout);
+        int signal = 0;
+        sigwait(&stop, &signal);
+        port.reset();   // no more input, so nothing touches the synth or the output now
+        synth.connect(nullptr);
+    }
+    return 0;
+}
