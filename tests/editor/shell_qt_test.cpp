@@ -1,0 +1,81 @@
+// Smoke test of the program on the Qt backend: the main window, the About box and the configuration dialog, operated through their widgets.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+
+#include "input.h"
+#include "machine.h"
+#include "profile.h"
+#include "qt_backend.h"
+#include "scratch_dir.h"
+#include "user.h"
+#include "wexo_entry.h"
+
+namespace {
+
+std::string Title(HWND window)
+{
+    char text[128] = "";
+    GetWindowText(window, text, sizeof text);
+    return text;
+}
+
+QWidget* WidgetOf(int id) { return QtBackend::current()->widgetOf(GetDlgItem(GetActiveWindow(), id)); }
+
+HWND MainWindowHandle = 0;
+std::vector<std::string> Seen;
+
+int Program()
+{
+    QtBackend* backend = QtBackend::current();
+    backend->queueIdleAction([] {
+        MainWindowHandle = GetActiveWindow();
+        Seen.push_back(Title(MainWindowHandle));
+        UserMenu(MainWindowHandle, 190);
+    });
+    backend->queueIdleAction([] {
+        Seen.push_back(Title(GetActiveWindow()));
+        QWidget* ok = WidgetOf(IDOK);
+        Seen.push_back(ok && ok->isVisible() ? "OK shown" : "OK missing");
+        if (ok)
+            QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    backend->queueIdleAction([] { UserMenu(MainWindowHandle, 101); });
+    backend->queueIdleAction([] {
+        Seen.push_back(Title(GetActiveWindow()));
+        if (auto* port = qobject_cast<QLineEdit*>(WidgetOf(105))) {
+            port->setFocus();
+            port->selectAll();
+            QTest::keyClicks(port, "2A7");
+        }
+    });
+    backend->queueIdleAction([] {
+        if (auto* ok = qobject_cast<QPushButton*>(WidgetOf(IDOK)))
+            QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    backend->queueIdleAction([] {
+        Seen.push_back(Title(GetActiveWindow()));
+        UserClose(MainWindowHandle);
+    });
+    return WexoProgramEntry();
+}
+
+} // namespace
+
+TEST(ProgramOnQt, OpensAboutAndConfigureAndEndsCleanly)
+{
+    ScratchDir home;
+    TheMachine().setEndpoint(nullptr);
+    char program[] = "wexo";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(RunOnQt(1, argv, Program), 0);
+    EXPECT_EQ(Seen, (std::vector<std::string>{"Wexo", "ABOUT", "OK shown", "Configure", "Wexo"}));
+    char port[8] = "";
+    GetProfileString("Wexo", "PortMPU", "none", port, sizeof port);
+    EXPECT_STREQ(port, "2a0");
+}
