@@ -9,10 +9,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "headless_backend.h"
+#include "input.h"
 #include "machine.h"
 #include "midi_devices.h"
 #include "sim_launcher.h"
 #include "tx81zmid.h"
+#include "tx81zvp1.h"
+#include "user.h"
+#include "wcl.h"
 
 namespace {
 
@@ -81,25 +86,35 @@ int ChangeLatency()
             return 1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds{100});
-        MidiParam attack(39, GROUP_VCED);
         std::vector<double> times;
-        for (int k = 0; k < CHANGE_RUNS; ++k) {
-            far.at = 0;
-            const Clock::time_point start = Clock::now();
-            attack.SendParam(static_cast<char>(k % 32));
-            while (far.at == 0 && Clock::now() - start < std::chrono::milliseconds{500})
-                std::this_thread::sleep_for(std::chrono::microseconds{20});
-            if (far.at == 0) {
-                ++failures;
-                continue;
+        // The moves are made on voice page 1 as a user's would be: one click on
+        // OP1's attack-rate arrow, taken by the program's loop and sent by the slider.
+        TheHeadlessBackend().queueInput([&] {
+            const HWND attack = GetDlgItem(GetActiveWindow(), 108);
+            std::this_thread::sleep_for(std::chrono::milliseconds{100});   // the voice sent at opening has gone by
+            for (int k = 0; k < CHANGE_RUNS; ++k) {
+                far.at = 0;
+                const Clock::time_point start = Clock::now();
+                UserScroll(attack, k % 2 ? SB_LINEUP : SB_LINEDOWN, 0);
+                MSG msg;
+                GetMessage(&msg, 0, 0, 0);
+                DispatchMessage(&msg);
+                while (far.at == 0 && Clock::now() - start < std::chrono::milliseconds{500})
+                    std::this_thread::sleep_for(std::chrono::microseconds{20});
+                if (far.at == 0) {
+                    ++failures;
+                    continue;
+                }
+                times.push_back(Seconds(Clock::duration{far.at.load()} - start.time_since_epoch()));
+                std::this_thread::sleep_for(std::chrono::milliseconds{3});
             }
-            times.push_back(Seconds(Clock::duration{far.at.load()} - start.time_since_epoch()));
-            std::this_thread::sleep_for(std::chrono::milliseconds{3});
-        }
+            UserKey(GetActiveWindow(), VK_ESCAPE);
+        });
+        ModalDialog("VOICE1", VOICE_PAGE1, 0);
         ConnectMidiDevice(SIMULATOR_DEVICE);
         std::sort(times.begin(), times.end());
         if (!times.empty())
-            std::printf("parameter change to the far side through JACK (period %u frames at %u Hz):\n"
+            std::printf("slider move on voice page 1 to its message at the far side through JACK (period %u frames at %u Hz):\n"
                         "    median %.3f ms, 95th percentile %.3f ms, worst %.3f ms   (goal < 2 ms)\n",
                         JackPeriodFrames(), JackSampleRate(), times[times.size() / 2] * 1e3,
                         times[times.size() * 95 / 100] * 1e3, times.back() * 1e3);
