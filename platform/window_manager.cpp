@@ -134,14 +134,14 @@ void WindowManager::erase(HWND handle)
         return;
     record->needsErase = false;
     record->display.clear();
-    changed(handle, Change::Display);
+    changed(handle, Change::Drawing);
 }
 
 void WindowManager::draw(HWND handle, Primitive primitive)
 {
     if (WindowRecord* record = find(handle)) {
         record->display.push_back(std::move(primitive));
-        changed(handle, Change::Display);
+        changed(handle, Change::Drawing);
     }
 }
 

@@ -134,7 +134,7 @@ public:
     const std::vector<HWND>& dialogs() const;
 
     // Tells the backend; every change of a window's state goes through here.
-    enum class Change { Text, Enabled, Visible, State, Menu, Display, Geometry };
+    enum class Change { Text, Enabled, Visible, State, Menu, Drawing, Geometry };
     void changed(HWND handle, Change what);
 
     void reset();   // forgets every window, class, message and menu (tests)

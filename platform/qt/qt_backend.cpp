@@ -1,7 +1,6 @@
 // The Qt backend: a widget per window and control, kept in step with the layer, and the wait for the user's input.
 #include "qt_backend.h"
 
-// The layer first: Qt's X11 declarations bring a global Display that its Change::Display would shadow.
 #include "window_manager.h"
 
 #include <QApplication>
@@ -105,7 +104,7 @@ struct QtBackend::State {
         case Change::Menu: widget.showMenu(window); break;
         case Change::Geometry: widget.showGeometry(window, Manager().find(window.parent)); break;
         case Change::Enabled: widget.setEnabled(window.enabled || OwnsRunningDialog(window.handle)); break;
-        case Change::Display: widget.clientArea()->update(); break;
+        case Change::Drawing: widget.clientArea()->update(); break;
         case Change::State: break;
         case Change::Visible:
             widget.setVisible(window.visible);

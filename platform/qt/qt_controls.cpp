@@ -499,6 +499,6 @@ void ShowControl(QWidget& widget, const WindowRecord& control, WindowManager::Ch
     case Change::Text:
     case Change::State: view->showState(control, what); break;
     case Change::Menu:
-    case Change::Display: break;
+    case Change::Drawing: break;
     }
 }

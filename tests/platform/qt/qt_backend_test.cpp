@@ -1,7 +1,6 @@
 // Tests of the Qt backend: a real dialog procedure runs on it while the tests work its widgets as a user would.
 #include <gtest/gtest.h>
 
-// The layer first: Qt's X11 declarations bring a global Display that its Change::Display would shadow.
 #include "window_manager.h"
 
 #include <QApplication>
