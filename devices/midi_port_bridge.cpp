@@ -15,6 +15,18 @@ constexpr std::uint8_t NAMED_FORMAT = 0x7E;
 constexpr auto WAIT_SLICE = std::chrono::milliseconds{20};
 // The request for the additional voice data, "LM  8976AE", answered by that dump and then the voice dump.
 constexpr std::uint8_t ACED_REQUEST_NAME[] = {'L', 'M', ' ', ' ', '8', '9', '7', '6', 'A', 'E'};
+// The request for the 32 performances, "LM  8976PM".
+constexpr std::uint8_t PMEM_REQUEST_NAME[] = {'L', 'M', ' ', ' ', '8', '9', '7', '6', 'P', 'M'};
+constexpr std::uint8_t VOICE_BANK_FORMAT = 0x04;
+constexpr std::size_t VOICE_BANK_DUMP_SIZE = 4104;
+constexpr std::size_t PERFORMANCE_BANK_DUMP_SIZE = 2450;
+constexpr auto WIRE_BYTE_TIME = std::chrono::microseconds{320};   // 10 bits at 31250 baud
+
+bool Named(std::span<const std::uint8_t> message, const std::uint8_t (&name)[10])
+{
+    return message.size() >= 4 + sizeof name && message[3] == NAMED_FORMAT
+        && std::equal(std::begin(name), std::end(name), message.begin() + 4);
+}
 } // namespace
 
 MidiPortBridge::MidiPortBridge(PortWriter writer, WaitTick tick) : writer_(std::move(writer)), tick_(std::move(tick)) {}
@@ -40,7 +52,17 @@ void MidiPortBridge::send(std::span<const std::uint8_t> message)
             return;
     }
     if (request)
-        waitForAnswer(startsBefore);
+        waitForAnswer(startsBefore, AnswerHold(message));
+}
+
+MidiPortBridge::Clock::duration MidiPortBridge::AnswerHold(std::span<const std::uint8_t> request)
+{
+    std::size_t answerBytes = 0;
+    if (IsDumpRequest(request) && request[3] == VOICE_BANK_FORMAT)
+        answerBytes = VOICE_BANK_DUMP_SIZE;
+    else if (IsDumpRequest(request) && Named(request, PMEM_REQUEST_NAME))
+        answerBytes = PERFORMANCE_BANK_DUMP_SIZE;
+    return ANSWER_HOLD + WIRE_BYTE_TIME * static_cast<long>(answerBytes);
 }
 
 void MidiPortBridge::deliver(std::span<const std::uint8_t> bytes)
@@ -64,9 +86,7 @@ int MidiPortBridge::DumpsAnswering(std::span<const std::uint8_t> message)
 {
     if (!IsDumpRequest(message))
         return 0;
-    const bool aced = message.size() >= 4 + sizeof ACED_REQUEST_NAME && message[3] == NAMED_FORMAT
-        && std::equal(std::begin(ACED_REQUEST_NAME), std::end(ACED_REQUEST_NAME), message.begin() + 4);
-    return aced ? 2 : 1;
+    return Named(message, ACED_REQUEST_NAME) ? 2 : 1;
 }
 
 void MidiPortBridge::expectAnswers(std::span<const std::uint8_t> request)
@@ -109,9 +129,9 @@ bool MidiPortBridge::passes(std::uint8_t byte)
     return true;
 }
 
-void MidiPortBridge::waitForAnswer(unsigned long sysExStartsBefore)
+void MidiPortBridge::waitForAnswer(unsigned long sysExStartsBefore, Clock::duration hold)
 {
-    const Clock::time_point until = Clock::now() + ANSWER_HOLD;
+    const Clock::time_point until = Clock::now() + hold;
     std::unique_lock lock(mutex_);
     while (sysExStarts_ == sysExStartsBefore && Clock::now() < until) {
         arrived_.wait_until(lock, std::min(until, Clock::now() + WAIT_SLICE));

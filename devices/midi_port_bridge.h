@@ -23,7 +23,8 @@
 //   wire for 1.3 s, would come after the program stopped waiting for it
 //   (about 1 s). So after sending a dump request the bridge waits, before it
 //   returns to the program, until a System Exclusive start has come in or
-//   ANSWER_HOLD has passed; the program's own wait then follows;
+//   the answer's time on the wire and ANSWER_HOLD more have passed
+//   (AnswerHold); the program's own wait then follows;
 // - for the same reason a dump that on the wire began before the program
 //   asked again (and so before it switched forwarding on again) would reach
 //   it whole, in front of the answer it waits for, where the real card had
@@ -61,11 +62,15 @@ public:
     static bool IsDumpRequest(std::span<const std::uint8_t> message);
     // How many dumps the instrument sends for that request (0 for any other message).
     static int DumpsAnswering(std::span<const std::uint8_t> message);
+    // How long to wait for the answer to a request to be handed over whole:
+    // its time on the wire at 31250 baud (a 32-voice bank 1.3 s, the
+    // performance bank 0.8 s, the other dumps a few ms) and ANSWER_HOLD more.
+    static Clock::duration AnswerHold(std::span<const std::uint8_t> request);
 
 private:
     void expectAnswers(std::span<const std::uint8_t> request);
     bool passes(std::uint8_t byte);   // with mutex_ held
-    void waitForAnswer(unsigned long sysExStartsBefore);
+    void waitForAnswer(unsigned long sysExStartsBefore, Clock::duration hold);
 
     PortWriter writer_;
     WaitTick tick_;

@@ -108,22 +108,27 @@ TEST(MidiPortBridge, PiecesReachTheInterfaceAsOneStream)
 struct RequestCase {
     Bytes message;
     int dumps;
+    int answerWireMilliseconds;   // the answer's time on the wire, whole milliseconds
 };
 
 const RequestCase REQUEST_CASES[] = {
-    {{0xF0, 0x43, 0x20, 0x03, 0xF7}, 1},                                                           // voice
-    {{0xF0, 0x43, 0x2F, 0x04, 0xF7}, 1},                                                           // bank, device 16
-    {{0xF0, 0x43, 0x20, 0x7E, 'L', 'M', ' ', ' ', '8', '9', '7', '6', 'A', 'E', 0xF7}, 2},          // additional voice data
-    {{0xF0, 0x43, 0x20, 0x7E, 'L', 'M', ' ', ' ', '8', '9', '7', '6', 'P', 'M', 0xF7}, 1},          // performances
-    {{0xF0, 0x43, 0x10, 0x12, 0x27, 0x1F, 0xF7}, 0},                                               // parameter change
-    {{0xF0, 0x43, 0x00, 0x03, 0x00}, 0},                                                           // a dump
-    {{0xF0, 0x41, 0x20, 0x03, 0xF7}, 0},                                                           // another maker
+    {{0xF0, 0x43, 0x20, 0x03, 0xF7}, 1, 0},                                                        // voice
+    {{0xF0, 0x43, 0x2F, 0x04, 0xF7}, 1, 1313},                                                     // bank, device 16
+    {{0xF0, 0x43, 0x20, 0x7E, 'L', 'M', ' ', ' ', '8', '9', '7', '6', 'A', 'E', 0xF7}, 2, 0},       // additional voice data
+    {{0xF0, 0x43, 0x20, 0x7E, 'L', 'M', ' ', ' ', '8', '9', '7', '6', 'P', 'M', 0xF7}, 1, 784},     // performances
+    {{0xF0, 0x43, 0x10, 0x12, 0x27, 0x1F, 0xF7}, 0, 0},                                            // parameter change
+    {{0xF0, 0x43, 0x00, 0x03, 0x00}, 0, 0},                                                        // a dump
+    {{0xF0, 0x41, 0x20, 0x03, 0xF7}, 0, 0},                                                        // another maker
 };
 
-TEST(MidiPortBridge, CountsTheDumpsARequestBrings)
+TEST(MidiPortBridge, CountsTheDumpsARequestBringsAndWaitsAsLongAsTheyTake)
 {
-    for (const RequestCase& c : REQUEST_CASES)
+    for (const RequestCase& c : REQUEST_CASES) {
         EXPECT_EQ(MidiPortBridge::DumpsAnswering(c.message), c.dumps) << int(c.message[2]) << " " << c.message.size();
+        const auto hold = MidiPortBridge::AnswerHold(c.message) - MidiPortBridge::ANSWER_HOLD;
+        EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(hold).count(), c.answerWireMilliseconds)
+            << int(c.message[2]) << " " << c.message.size();
+    }
 }
 
 // A port that answers a request from its own thread a little later, as a real one does.
