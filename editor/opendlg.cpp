@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "msgbox.h"
+#include "file_dialog.h"
 
 char OpenName[FILE_NAME_SIZE] = "";
 char DefSpec[FILE_SPEC_SIZE] = "*.*";
@@ -15,16 +15,7 @@ char DefPath[FILE_NAME_SIZE] = "";
 
 namespace {
 
-constexpr int WORK_SIZE = 256;   // list requests: a directory and a pattern
-
 bool HasWildcard(const char* text) { return std::strpbrk(text, "*?") != nullptr; }
-
-void SelectAllOfName(HWND hDlg)
-{
-    SendDlgItemMessage(hDlg, FILE_DLG_NAME, EM_SETSEL, 0, MAKELONG(0, 0x7FFF));
-}
-
-void Refuse(HWND hDlg, const char* text) { MessageBox(hDlg, text, nullptr, MB_OK | MB_ICONQUESTION); }
 
 // A typed pattern becomes the listed one; its directory part, when it has
 // one, the listing prefix. A file part too long for DefSpec is refused.
@@ -34,7 +25,7 @@ void TakePattern(HWND hDlg)
     char file[FILE_NAME_SIZE];
     SeparateFile(hDlg, path, file, OpenName);
     if (std::strlen(file) >= sizeof DefSpec) {
-        Refuse(hDlg, "Illegal file name specified.");
+        RefuseName(hDlg, "Illegal file name specified.");
         return;
     }
     std::strcpy(DefSpec, file);
@@ -50,22 +41,10 @@ void OpenPressed(HWND hDlg)
     if (HasWildcard(OpenName)) {
         TakePattern(hDlg);
     } else if (!*OpenName) {
-        Refuse(hDlg, "No file name specified.");
+        RefuseName(hDlg, "No file name specified.");
     } else {
         AddExt(OpenName, DefExt);
         EndDialog(hDlg, 1);
-    }
-}
-
-void SelectionChanged(HWND hDlg)
-{
-    char work[WORK_SIZE];
-    if (DlgDirSelect(hDlg, work, FILE_DLG_FILES)) {
-        std::strcat(work, DefSpec);   // at most 127 + 12 characters
-        DlgDirList(hDlg, work, FILE_DLG_FILES, FILE_DLG_DIR, FILE_DLG_LISTING);
-    } else {
-        SetDlgItemText(hDlg, FILE_DLG_NAME, work);
-        SelectAllOfName(hDlg);
     }
 }
 
@@ -99,7 +78,7 @@ BOOL OPENDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
         switch (wParam) {
         case FILE_DLG_FILES:
             if (HIWORD(lParam) == LBN_SELCHANGE)
-                SelectionChanged(hDlg);
+                FileSelectionChanged(hDlg, DefSpec);
             else if (HIWORD(lParam) == LBN_DBLCLK)
                 DoubleClicked(hDlg);
             break;
@@ -113,14 +92,7 @@ BOOL OPENDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void UpdateListBox(HWND hDlg)
-{
-    char work[WORK_SIZE];
-    std::strcpy(work, DefPath);   // at most 127 + 12 characters
-    std::strcat(work, DefSpec);
-    DlgDirList(hDlg, work, FILE_DLG_FILES, FILE_DLG_DIR, FILE_DLG_LISTING);
-    SetDlgItemText(hDlg, FILE_DLG_NAME, DefSpec);
-}
+void UpdateListBox(HWND hDlg) { ListFiles(hDlg, DefPath, DefSpec); }
 
 void SeparateFile(HWND, char* lpDestPath, char* lpDestFileName, char* lpSrcFileName)
 {

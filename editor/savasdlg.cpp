@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "msgbox.h"
+#include "file_dialog.h"
 
 char SaSaveName[FILE_NAME_SIZE] = "";
 char SaDefSpec[FILE_SPEC_SIZE] = "*.*";
@@ -15,60 +15,16 @@ char SaDefPath[FILE_NAME_SIZE] = "";
 
 namespace {
 
-constexpr int WORK_SIZE = 256;   // list requests: a directory and a pattern
-
-// The save-as dialog's own listing and extension rule, on the Sa globals.
-namespace save_as {
-
-void UpdateListBox(HWND hDlg)
-{
-    char work[WORK_SIZE];
-    std::strcpy(work, SaDefPath);   // at most 127 + 12 characters
-    std::strcat(work, SaDefSpec);
-    DlgDirList(hDlg, work, FILE_DLG_FILES, FILE_DLG_DIR, FILE_DLG_LISTING);
-    SetDlgItemText(hDlg, FILE_DLG_NAME, SaDefSpec);
-}
-
-// As the open dialog's AddExt: only a name without any "." gets Ext, if it fits.
-void AddExt(char* Name, char* Ext)
-{
-    if (std::strchr(Name, '.'))
-        return;
-    if (std::strlen(Name) + std::strlen(Ext) < FILE_NAME_SIZE)
-        std::strcat(Name, Ext);
-}
-
-} // namespace save_as
-
-void SelectAllOfName(HWND hDlg)
-{
-    SendDlgItemMessage(hDlg, FILE_DLG_NAME, EM_SETSEL, 0, MAKELONG(0, 0x7FFF));
-}
-
-void Refuse(HWND hDlg, const char* text) { MessageBox(hDlg, text, nullptr, MB_OK | MB_ICONQUESTION); }
-
 void SavePressed(HWND hDlg)
 {
     GetDlgItemText(hDlg, FILE_DLG_NAME, SaSaveName, sizeof SaSaveName);
     if (std::strpbrk(SaSaveName, "*?")) {
-        Refuse(hDlg, "Illegal file name specified.");
+        RefuseName(hDlg, "Illegal file name specified.");
     } else if (!*SaSaveName) {
-        Refuse(hDlg, "No file name specified.");
+        RefuseName(hDlg, "No file name specified.");
     } else {
-        save_as::AddExt(SaSaveName, SaDefExt);
+        AddExt(SaSaveName, SaDefExt);
         EndDialog(hDlg, 1);
-    }
-}
-
-void SelectionChanged(HWND hDlg)
-{
-    char work[WORK_SIZE];
-    if (DlgDirSelect(hDlg, work, FILE_DLG_FILES)) {
-        std::strcat(work, SaDefSpec);   // at most 127 + 12 characters
-        DlgDirList(hDlg, work, FILE_DLG_FILES, FILE_DLG_DIR, FILE_DLG_LISTING);
-    } else {
-        SetDlgItemText(hDlg, FILE_DLG_NAME, work);
-        SelectAllOfName(hDlg);
     }
 }
 
@@ -82,7 +38,7 @@ void DoubleClicked(HWND hDlg)
 
 void Opening(HWND hDlg)
 {
-    save_as::UpdateListBox(hDlg);
+    ListFiles(hDlg, SaDefPath, SaDefSpec);
     SetDlgItemText(hDlg, FILE_DLG_NAME, SaDefSpec);
     SelectAllOfName(hDlg);
     SetFocus(GetDlgItem(hDlg, FILE_DLG_NAME));
@@ -100,7 +56,7 @@ BOOL SAVEASDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
         switch (wParam) {
         case FILE_DLG_FILES:
             if (HIWORD(lParam) == LBN_SELCHANGE)
-                SelectionChanged(hDlg);
+                FileSelectionChanged(hDlg, SaDefSpec);
             else if (HIWORD(lParam) == LBN_DBLCLK)
                 DoubleClicked(hDlg);
             break;

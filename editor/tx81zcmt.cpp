@@ -18,31 +18,6 @@ void StoreComment(char* field, const char* text)
         std::strncpy(field, text, COMMENT_LENGTH - 1);   // the last byte stays 0
 }
 
-// Reads until len bytes came or the file ends; the count read.
-long ReadUpTo(int handle, char* to, long len)
-{
-    long got = 0;
-    while (got < len) {
-        const ssize_t n = ::read(handle, to + got, static_cast<size_t>(len - got));
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    return got;
-}
-
-long WriteAll(int handle, const char* from, long len)
-{
-    long put = 0;
-    while (put < len) {
-        const ssize_t n = ::write(handle, from + put, static_cast<size_t>(len - put));
-        if (n <= 0)
-            break;
-        put += n;
-    }
-    return put;
-}
-
 } // namespace
 
 Comment32::Comment32() : buf{}, fname{}, offset(-1), status(0) {}
@@ -59,7 +34,7 @@ Comment32::Comment32(const char* InitFname, long InitOffset) : buf{}, fname{}, o
     if (::lseek(handle, offset, SEEK_SET) != offset) {
         status = -1;
     } else {
-        if (ReadUpTo(handle, reinterpret_cast<char*>(&buf), sizeof buf) != static_cast<long>(sizeof buf))
+        if (ReadAll(handle, reinterpret_cast<char*>(&buf), sizeof buf) != static_cast<long>(sizeof buf))
             std::memset(&buf, 0, sizeof buf);
         status = 0;
     }

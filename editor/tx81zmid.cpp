@@ -35,31 +35,6 @@ bool HeadMatches(const char* answer, char chanel, char format, int count)
         && answer[4] == CountHigh(count) && answer[5] == CountLow(count);
 }
 
-// Reads up to len bytes; the count read.
-int ReadAll(int handle, char* buf, int len)
-{
-    int got = 0;
-    while (got < len) {
-        const ssize_t n = ::read(handle, buf + got, static_cast<size_t>(len - got));
-        if (n <= 0)
-            break;
-        got += static_cast<int>(n);
-    }
-    return got;
-}
-
-int WriteAll(int handle, const char* buf, int len)
-{
-    int put = 0;
-    while (put < len) {
-        const ssize_t n = ::write(handle, buf + put, static_cast<size_t>(len - put));
-        if (n <= 0)
-            break;
-        put += static_cast<int>(n);
-    }
-    return put;
-}
-
 } // namespace
 
 Tx81zMidi::Tx81zMidi()
@@ -199,7 +174,7 @@ int Tx81zMidi::PatchToFile(const char* Fname, const char* Buf, int Len)
     const HFILE handle = OpenFile(Fname, &of, OF_CREATE | OF_WRITE);
     if (handle == HFILE_ERROR)
         return -1;
-    const int written = WriteAll(handle, Buf, Len);
+    const long written = WriteAll(handle, Buf, Len);
     ::close(handle);
     return written == Len ? 0 : -1;
 }
@@ -216,7 +191,7 @@ int Tx81zMidi::PatchFromFile(const char* Fname, char* Buf, int Len)
         ::close(handle);
         return -1;
     }
-    const int got = ReadAll(handle, incoming, Len);
+    const long got = ReadAll(handle, incoming, Len);
     ::close(handle);
     if (got == Len)
         std::memcpy(Buf, incoming, static_cast<size_t>(Len));

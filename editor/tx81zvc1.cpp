@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int VCED_GROUP = 0x12;
-constexpr int ACED_GROUP = 0x13;
-
 // Parameter numbers: a field's byte position in its record.
 constexpr int VCED_OP_SIZE = 13;
 constexpr int ACED_OP_SIZE = 5;
@@ -68,23 +65,23 @@ void FreqBox::Update()
 const char* FreqBox::AskValue() { return astr; }
 
 OPPage1::OPPage1(HWND hDlg, VCED* v, ACED* a, int ix, int fix)
-    : Freq(hDlg, Id(ix, ID_FREQ), 63, 0, v->op[fix].freq, VoiceParameter(fix, P_FREQ), VCED_GROUP),
-      Fine(hDlg, Id(ix, ID_FINE), 15, 0, a->op[fix].fine, AdditionalParameter(fix, P_FINE), ACED_GROUP),
-      FreqType(hDlg, Id(ix, ID_FIXED), a->op[fix].fix, AdditionalParameter(fix, P_FIX), ACED_GROUP),
+    : Freq(hDlg, Id(ix, ID_FREQ), 63, 0, v->op[fix].freq, VoiceParameter(fix, P_FREQ), GROUP_VCED),
+      Fine(hDlg, Id(ix, ID_FINE), 15, 0, a->op[fix].fine, AdditionalParameter(fix, P_FINE), GROUP_ACED),
+      FreqType(hDlg, Id(ix, ID_FIXED), a->op[fix].fix, AdditionalParameter(fix, P_FIX), GROUP_ACED),
       FixRange(hDlg, Id(ix, ID_FIX_RANGE), fixrange_tab, a->op[fix].fixrg, AdditionalParameter(fix, P_FIXRG),
-               ACED_GROUP),
-      Wave(hDlg, Id(ix, ID_WAVE), wave_tab, a->op[fix].opw, AdditionalParameter(fix, P_OPW), ACED_GROUP),
+               GROUP_ACED),
+      Wave(hDlg, Id(ix, ID_WAVE), wave_tab, a->op[fix].opw, AdditionalParameter(fix, P_OPW), GROUP_ACED),
       FreqValue(hDlg, Id(ix, ID_FREQ_VALUE), &FreqType, &FixRange, &Freq, &Fine),
-      Detune(hDlg, Id(ix, ID_DETUNE), 6, 0, v->op[fix].det, VoiceParameter(fix, P_DET), VCED_GROUP),
-      EGar(hDlg, Id(ix, ID_AR), 31, 0, v->op[fix].ar, VoiceParameter(fix, P_AR), VCED_GROUP),
-      EGd1r(hDlg, Id(ix, ID_D1R), 31, 0, v->op[fix].d1r, VoiceParameter(fix, P_D1R), VCED_GROUP),
-      EGd1l(hDlg, Id(ix, ID_D1L), 15, 0, v->op[fix].d1l, VoiceParameter(fix, P_D1L), VCED_GROUP),
-      EGd2r(hDlg, Id(ix, ID_D2R), 31, 0, v->op[fix].d2r, VoiceParameter(fix, P_D2R), VCED_GROUP),
-      EGrr(hDlg, Id(ix, ID_RR), 15, 0, v->op[fix].rr, VoiceParameter(fix, P_RR), VCED_GROUP),
+      Detune(hDlg, Id(ix, ID_DETUNE), 6, 0, v->op[fix].det, VoiceParameter(fix, P_DET), GROUP_VCED),
+      EGar(hDlg, Id(ix, ID_AR), 31, 0, v->op[fix].ar, VoiceParameter(fix, P_AR), GROUP_VCED),
+      EGd1r(hDlg, Id(ix, ID_D1R), 31, 0, v->op[fix].d1r, VoiceParameter(fix, P_D1R), GROUP_VCED),
+      EGd1l(hDlg, Id(ix, ID_D1L), 15, 0, v->op[fix].d1l, VoiceParameter(fix, P_D1L), GROUP_VCED),
+      EGd2r(hDlg, Id(ix, ID_D2R), 31, 0, v->op[fix].d2r, VoiceParameter(fix, P_D2R), GROUP_VCED),
+      EGrr(hDlg, Id(ix, ID_RR), 15, 0, v->op[fix].rr, VoiceParameter(fix, P_RR), GROUP_VCED),
       EGshift(hDlg, Id(ix, ID_EG_SHIFT), Id(ix, ID_EG_SHIFT + 3),
               static_cast<WORD>(Id(ix, ID_EG_SHIFT) + a->op[fix].egsft), AdditionalParameter(fix, P_EGSFT),
-              ACED_GROUP),
-      Out(hDlg, Id(ix, ID_OUT), 99, 0, v->op[fix].out, VoiceParameter(fix, P_OUT), VCED_GROUP),
+              GROUP_ACED),
+      Out(hDlg, Id(ix, ID_OUT), 99, 0, v->op[fix].out, VoiceParameter(fix, P_OUT), GROUP_VCED),
       NonMute(hDlg, Id(ix, ID_ON), 1)
 {
 }
@@ -129,12 +126,12 @@ void OPPage1::SaveVoice(VCED* v, ACED* a, int, int fix)
 
 VoicePage1::VoicePage1(HWND hDlg, VCED* v, ACED* a)
     : op1(hDlg, v, a, 0, fix(0)), op2(hDlg, v, a, 1, fix(1)), op3(hDlg, v, a, 2, fix(2)), op4(hDlg, v, a, 3, fix(3)),
-      Alg(hDlg, ID_ALG, alg_tab, static_cast<WORD>(v->alg), P_ALG, VCED_GROUP),
-      Transpose(hDlg, ID_TRANSPOSE, transp_tab, static_cast<WORD>(v->trps), P_TRPS, VCED_GROUP),
-      Mono(hDlg, ID_MONO, static_cast<WORD>(v->mo), P_MO, VCED_GROUP),
-      Reverb(hDlg, ID_REVERB, 0, 7, static_cast<WORD>(a->rev), P_REV, ACED_GROUP),
-      Feedback_op4(hDlg, ID_FEEDBACK, 0, 7, static_cast<WORD>(v->fbl), P_FBL, VCED_GROUP),
-      OpsNonMute(P_OPERATOR_ON, VCED_GROUP)
+      Alg(hDlg, ID_ALG, alg_tab, static_cast<WORD>(v->alg), P_ALG, GROUP_VCED),
+      Transpose(hDlg, ID_TRANSPOSE, transp_tab, static_cast<WORD>(v->trps), P_TRPS, GROUP_VCED),
+      Mono(hDlg, ID_MONO, static_cast<WORD>(v->mo), P_MO, GROUP_VCED),
+      Reverb(hDlg, ID_REVERB, 0, 7, static_cast<WORD>(a->rev), P_REV, GROUP_ACED),
+      Feedback_op4(hDlg, ID_FEEDBACK, 0, 7, static_cast<WORD>(v->fbl), P_FBL, GROUP_VCED),
+      OpsNonMute(P_OPERATOR_ON, GROUP_VCED)
 {
 }
 

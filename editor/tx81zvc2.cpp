@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int VCED_GROUP = 0x12;
-constexpr int ACED_GROUP = 0x13;
 constexpr int VCED_OP_SIZE = 13;
 // Positions in VCED_OP.
 constexpr int P_LS = 5, P_RS = 6, P_EBS = 7, P_AME = 8, P_KVS = 9;
@@ -25,11 +23,11 @@ char Field(WORD value) { return static_cast<char>(value); }
 const char* const lfo_wave_tab[] = {"SAW UP", "SQUARE", "TRIANGLE", "S/HOLD", nullptr};
 
 OPPage2::OPPage2(HWND hDlg, VCED* v, ACED*, int ix, int fix)
-    : ScLevel(hDlg, Id(ix, ID_SCALING_LEVEL), 0, 99, Value(v->op[fix].ls), OperatorParameter(fix, P_LS), VCED_GROUP),
-      ScRate(hDlg, Id(ix, ID_SCALING_RATE), 0, 3, Value(v->op[fix].rs), OperatorParameter(fix, P_RS), VCED_GROUP),
-      EGbias(hDlg, Id(ix, ID_EG_BIAS), 0, 7, Value(v->op[fix].ebs), OperatorParameter(fix, P_EBS), VCED_GROUP),
-      KeyVel(hDlg, Id(ix, ID_KEY_VELOCITY), 0, 7, Value(v->op[fix].kvs), OperatorParameter(fix, P_KVS), VCED_GROUP),
-      AMenable(hDlg, Id(ix, ID_AM_ENABLE), Value(v->op[fix].ame), OperatorParameter(fix, P_AME), VCED_GROUP)
+    : ScLevel(hDlg, Id(ix, ID_SCALING_LEVEL), 0, 99, Value(v->op[fix].ls), OperatorParameter(fix, P_LS), GROUP_VCED),
+      ScRate(hDlg, Id(ix, ID_SCALING_RATE), 0, 3, Value(v->op[fix].rs), OperatorParameter(fix, P_RS), GROUP_VCED),
+      EGbias(hDlg, Id(ix, ID_EG_BIAS), 0, 7, Value(v->op[fix].ebs), OperatorParameter(fix, P_EBS), GROUP_VCED),
+      KeyVel(hDlg, Id(ix, ID_KEY_VELOCITY), 0, 7, Value(v->op[fix].kvs), OperatorParameter(fix, P_KVS), GROUP_VCED),
+      AMenable(hDlg, Id(ix, ID_AM_ENABLE), Value(v->op[fix].ame), OperatorParameter(fix, P_AME), GROUP_VCED)
 {
 }
 
@@ -52,26 +50,26 @@ MidiPotentiometer* OPPage2::SliderOf(int id)
 
 VoicePage2::VoicePage2(HWND hDlg, VCED* v, ACED* a)
     : op1(hDlg, v, a, 0, fix(0)), op2(hDlg, v, a, 1, fix(1)), op3(hDlg, v, a, 2, fix(2)), op4(hDlg, v, a, 3, fix(3)),
-      FTporta(hDlg, ID_FINGERED, Value(v->ftp), 65, VCED_GROUP),
-      PortaTime(hDlg, ID_PORTA_TIME, 0, 99, Value(v->port), 66, VCED_GROUP),
-      LFOwave(hDlg, ID_LFO_WAVE, lfo_wave_tab, Value(v->lfw), 59, VCED_GROUP),
-      LFOsync(hDlg, ID_LFO_SYNC, Value(v->sy), 58, VCED_GROUP),
-      LFOspeed(hDlg, ID_LFO_SPEED, 0, 99, Value(v->lfs), 54, VCED_GROUP),
-      LFOdelay(hDlg, ID_LFO_DELAY, 0, 99, Value(v->lfd), 55, VCED_GROUP),
-      AMdepth(hDlg, ID_AM_DEPTH, 0, 99, Value(v->amd), 57, VCED_GROUP),
-      AMsens(hDlg, ID_AM_SENS, 0, 3, Value(v->ams), 61, VCED_GROUP),
-      PMdepth(hDlg, ID_PM_DEPTH, 0, 99, Value(v->pmd), 56, VCED_GROUP),
-      PMsens(hDlg, ID_PM_SENS, 0, 7, Value(v->pms), 60, VCED_GROUP),
-      MWC_AM(hDlg, ID_WHEEL_AM, 0, 99, Value(v->mwampli), 72, VCED_GROUP),
-      MWC_PM(hDlg, ID_WHEEL_PM, 0, 99, Value(v->mwpitch), 71, VCED_GROUP),
-      FC_AM(hDlg, ID_FOOT_AM, 0, 99, Value(a->fcampli), 22, ACED_GROUP),
-      FC_PM(hDlg, ID_FOOT_PM, 0, 99, Value(a->fcpitch), 21, ACED_GROUP),
-      FC_Vol(hDlg, ID_FOOT_VOLUME, 0, 99, Value(v->fcvol), 67, VCED_GROUP),
-      BC_AM(hDlg, ID_BREATH_AM, 0, 99, Value(v->bcampli), 74, VCED_GROUP),
-      BC_PM(hDlg, ID_BREATH_PM, 0, 99, Value(v->bcpitch), 73, VCED_GROUP),
-      BC_Pitch(hDlg, ID_BREATH_BIAS, 0, 99, Value(v->bcpbias), 75, VCED_GROUP),
-      BC_EGbias(hDlg, ID_BREATH_EG, 0, 99, Value(v->bcebias), 76, VCED_GROUP),
-      PitchBendRange(hDlg, ID_BEND_RANGE, 0, 12, Value(v->pbr), 64, VCED_GROUP)
+      FTporta(hDlg, ID_FINGERED, Value(v->ftp), 65, GROUP_VCED),
+      PortaTime(hDlg, ID_PORTA_TIME, 0, 99, Value(v->port), 66, GROUP_VCED),
+      LFOwave(hDlg, ID_LFO_WAVE, lfo_wave_tab, Value(v->lfw), 59, GROUP_VCED),
+      LFOsync(hDlg, ID_LFO_SYNC, Value(v->sy), 58, GROUP_VCED),
+      LFOspeed(hDlg, ID_LFO_SPEED, 0, 99, Value(v->lfs), 54, GROUP_VCED),
+      LFOdelay(hDlg, ID_LFO_DELAY, 0, 99, Value(v->lfd), 55, GROUP_VCED),
+      AMdepth(hDlg, ID_AM_DEPTH, 0, 99, Value(v->amd), 57, GROUP_VCED),
+      AMsens(hDlg, ID_AM_SENS, 0, 3, Value(v->ams), 61, GROUP_VCED),
+      PMdepth(hDlg, ID_PM_DEPTH, 0, 99, Value(v->pmd), 56, GROUP_VCED),
+      PMsens(hDlg, ID_PM_SENS, 0, 7, Value(v->pms), 60, GROUP_VCED),
+      MWC_AM(hDlg, ID_WHEEL_AM, 0, 99, Value(v->mwampli), 72, GROUP_VCED),
+      MWC_PM(hDlg, ID_WHEEL_PM, 0, 99, Value(v->mwpitch), 71, GROUP_VCED),
+      FC_AM(hDlg, ID_FOOT_AM, 0, 99, Value(a->fcampli), 22, GROUP_ACED),
+      FC_PM(hDlg, ID_FOOT_PM, 0, 99, Value(a->fcpitch), 21, GROUP_ACED),
+      FC_Vol(hDlg, ID_FOOT_VOLUME, 0, 99, Value(v->fcvol), 67, GROUP_VCED),
+      BC_AM(hDlg, ID_BREATH_AM, 0, 99, Value(v->bcampli), 74, GROUP_VCED),
+      BC_PM(hDlg, ID_BREATH_PM, 0, 99, Value(v->bcpitch), 73, GROUP_VCED),
+      BC_Pitch(hDlg, ID_BREATH_BIAS, 0, 99, Value(v->bcpbias), 75, GROUP_VCED),
+      BC_EGbias(hDlg, ID_BREATH_EG, 0, 99, Value(v->bcebias), 76, GROUP_VCED),
+      PitchBendRange(hDlg, ID_BEND_RANGE, 0, 12, Value(v->pbr), 64, GROUP_VCED)
 {
     char name[11];
     std::memcpy(name, v->voicename, 10);

@@ -121,7 +121,7 @@ void SetWindowName(HWND hDlg, int page)
 void SendNameToSynth()
 {
     for (int k = 0; k < NAME_LENGTH; ++k) {
-        MidiParam letter(static_cast<char>(FIRST_NAME_PARAMETER + k), 0x12);
+        MidiParam letter(static_cast<char>(FIRST_NAME_PARAMETER + k), GROUP_VCED);
         letter.SendParam(vb.voicename[k]);
     }
 }

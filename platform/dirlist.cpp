@@ -85,11 +85,11 @@ int DlgDirList(HWND hDlg, LPSTR lpPathSpec, int nIDListBox, int nIDStaticPath, U
 {
     if (!lpPathSpec)
         return 0;
-    const std::string spec = Slashed(lpPathSpec);
-    const auto slash = spec.rfind('/');
-    std::string pattern = slash == std::string::npos ? spec : spec.substr(slash + 1);
+    const std::string path = Slashed(lpPathSpec);
+    const auto slash = path.rfind('/');
+    std::string pattern = slash == std::string::npos ? path : path.substr(slash + 1);
     if (slash != std::string::npos) {
-        const std::string directory = spec.substr(0, slash + 1);
+        const std::string directory = path.substr(0, slash + 1);
         std::error_code error;
         fs::current_path(directory, error);
         if (error)

@@ -68,3 +68,27 @@ HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuff, UINT wStyle)
     FillRecord(lpReOpenBuff, path, handle < 0 ? errno : 0);
     return handle < 0 ? HFILE_ERROR : handle;
 }
+
+long ReadAll(HFILE handle, char* buf, long len)
+{
+    long got = 0;
+    while (got < len) {
+        const ssize_t n = ::read(handle, buf + got, static_cast<size_t>(len - got));
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+long WriteAll(HFILE handle, const char* buf, long len)
+{
+    long put = 0;
+    while (put < len) {
+        const ssize_t n = ::write(handle, buf + put, static_cast<size_t>(len - put));
+        if (n <= 0)
+            break;
+        put += n;
+    }
+    return put;
+}

@@ -25,5 +25,11 @@ struct OFSTRUCT {
 // reason in nErrCode.
 HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuff, UINT wStyle);
 
+// Reads from a handle until len bytes came, the file ended or reading
+// failed; the count read.
+long ReadAll(HFILE handle, char* buf, long len);
+// Writes to a handle until len bytes went or writing failed; the count written.
+long WriteAll(HFILE handle, const char* buf, long len);
+
 // The name as this system spells paths: every "\" turned into "/".
 void NativePath(const char* name, char* out, int size);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fresh_machine.h"
 #include "headless_backend.h"
 #include "io401.h"
 #include "machine.h"
@@ -15,16 +16,7 @@ class LinkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Machine& machine = TheMachine();
-        machine.setEndpoint(nullptr);
-        machine.setInterfacePresent(true);
-        machine.setRealTime(false);
-        machine.mpu().reset();
-        machine.simulator().resetToFactory();
-        machine.simulator().setPowered(true);
-        machine.simulator().setDevice(0);
-        machine.simulator().damageNextAnswer(AnswerDamage::None);
-        machine.wireLog().clear();
+        FreshMachine();
         MPU_PORT_DATA = 0x330;
         MPU_PORT_STAT = 0x331;
         link.ConfigChanel(0);
@@ -39,14 +31,7 @@ protected:
     static Tx81zSimulator& synth() { return TheMachine().simulator(); }
 
     // Every message sent to the instrument since the last call, as hex.
-    static std::vector<std::string> wire()
-    {
-        std::vector<std::string> sent;
-        for (const WireLog::Message& message : TheMachine().wireLog().messages())
-            sent.push_back(WireLog::hex(message));
-        TheMachine().wireLog().clear();
-        return sent;
-    }
+    static std::vector<std::string> wire() { return TakeWire(); }
 
     static std::vector<std::string> boxes()
     {

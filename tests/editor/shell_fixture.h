@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "fresh_machine.h"
 #include "headless_backend.h"
 #include "input.h"
 #include "io401.h"
@@ -27,14 +28,7 @@ protected:
         backend.clearBoxes();
         backend.clearAnswers();
         backend.setEndOfInput(nullptr);
-        Machine& machine = TheMachine();
-        machine.setEndpoint(nullptr);
-        machine.setInterfacePresent(true);
-        machine.mpu().reset();
-        machine.simulator().resetToFactory();
-        machine.simulator().setPowered(true);
-        machine.simulator().setDevice(0);
-        machine.wireLog().clear();
+        FreshMachine();
         MPU_PORT_DATA = 0x330;
         MPU_PORT_STAT = 0x331;
     }

@@ -8,28 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "record_bytes.h"
+
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-Bytes Image(const EFFBNK& slot)
-{
-    Bytes image(sizeof slot);
-    std::memcpy(image.data(), &slot, sizeof slot);
-    return image;
-}
-
-std::string Hex(const Bytes& bytes)
-{
-    std::string text;
-    char two[3];
-    for (unsigned char byte : bytes) {
-        std::snprintf(two, sizeof two, "%02x", byte);
-        text += text.empty() ? "" : " ";
-        text += two;
-    }
-    return text;
-}
 
 TEST(EffectBank, InitEff_WritesTheDefaultEffectIntoEveryByteOfEverySlot)
 {
@@ -44,7 +25,7 @@ TEST(EffectBank, InitEff_WritesTheDefaultEffectIntoEveryByteOfEverySlot)
     std::memset(bank, 0xFF, sizeof bank);
     init_eff(bank);
 
-    EXPECT_EQ(Hex(Image(bank[0])), first);
+    EXPECT_EQ(Hex(BytesOf(bank[0])), first);
     for (int i = 0; i < NUMEFFECTS; ++i) {
         SCOPED_TRACE(i);
         char name[32];
@@ -53,7 +34,7 @@ TEST(EffectBank, InitEff_WritesTheDefaultEffectIntoEveryByteOfEverySlot)
         EXPECT_EQ(bank[i].EffName[9], '\0');
         EXPECT_EQ(std::memcmp(&bank[i].eff, &bank[0].eff, sizeof(EFFBD)), 0);
     }
-    EXPECT_EQ(Image(bank[NUMEFFECTS]), Bytes(sizeof(EFFBNK), 0xFF)) << "wrote past the last slot";
+    EXPECT_EQ(BytesOf(bank[NUMEFFECTS]), Bytes(sizeof(EFFBNK), 0xFF)) << "wrote past the last slot";
 }
 
 TEST(EffectBank, InitEff_NamesTheTenthAndLastSlots)

@@ -10,50 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "record_bytes.h"
+
 namespace {
 
 constexpr unsigned PERF_BYTES = 76;
 
-using Bytes = std::vector<unsigned char>;
-
-template <typename Record>
-Bytes Image(const Record& record)
-{
-    Bytes image(sizeof record);
-    std::memcpy(image.data(), &record, sizeof record);
-    return image;
-}
-
-template <typename Record>
-Record Filled(unsigned char byte)
-{
-    Record record;
-    std::memset(&record, byte, sizeof record);
-    return record;
-}
-
-template <typename Record>
-bool SameBytes(const Record& a, const Record& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 Bytes SlotImage(const PMEM& pmem, unsigned ix)
 {
-    const Bytes image = Image(pmem);
+    const Bytes image = BytesOf(pmem);
     return Bytes(image.begin() + PERF_BYTES * ix, image.begin() + PERF_BYTES * (ix + 1));
-}
-
-std::string Hex(const Bytes& bytes)
-{
-    std::string text;
-    char two[3];
-    for (unsigned char byte : bytes) {
-        std::snprintf(two, sizeof two, "%02x", byte);
-        text += text.empty() ? "" : " ";
-        text += two;
-    }
-    return text;
 }
 
 std::string Name(const char (&name)[10])
@@ -117,7 +83,7 @@ TEST(PerformanceBank, PackAndUnpack_PutEachFieldInItsOwnByteAndBits)
 
         Bytes expected(sizeof pmem, 0);
         expected[PERF_BYTES * ix + c.byte] = c.raw;
-        EXPECT_EQ(Image(pmem), expected);
+        EXPECT_EQ(BytesOf(pmem), expected);
 
         PCED back = Filled<PCED>(0x55);
         Pmem2Pced(ix, &back, &pmem);
@@ -168,7 +134,7 @@ TEST(PerformanceBank, UnpackAllOnes_GivesEachFieldItsWidestValueAndRepacksToAllO
     EXPECT_EQ(Name(pced.PerfName), std::string(10, '\xFF'));
 
     Pced2Pmem(0, &pmem, &pced);
-    EXPECT_EQ(Image(pmem), Bytes(sizeof pmem, 0xFF));
+    EXPECT_EQ(BytesOf(pmem), Bytes(sizeof pmem, 0xFF));
 
     // Into a cleared slot the record sets every bit but the bits 7 no field owns.
     PMEM cleared = Filled<PMEM>(0);
@@ -320,7 +286,7 @@ TEST(PerformanceBank, FactoryBank_UnpackAndRepackOfEverySlot_GivesTheBankBack)
         Pmem2Pced(ix, &pced, &pmem);
         Pced2Pmem(ix, &pmem, &pced);
     }
-    EXPECT_EQ(Image(pmem), Image(original));
+    EXPECT_EQ(BytesOf(pmem), BytesOf(original));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "initvoice.h"
 #include "librarian_fixture.h"
+#include "record_bytes.h"
 
 namespace {
 
@@ -44,39 +45,11 @@ constexpr std::array<unsigned char, FIELD_BYTES> UNOWNED_BITS = [] {
     return bits;
 }();
 
-using BankImage = std::vector<unsigned char>;
-
-BankImage Image(const VMEM_BANK& bank)
-{
-    BankImage image(sizeof bank);
-    std::memcpy(image.data(), &bank, sizeof bank);
-    return image;
-}
-
-VMEM_BANK FilledBank(unsigned char byte)
-{
-    VMEM_BANK bank;
-    std::memset(&bank, byte, sizeof bank);
-    return bank;
-}
-
-template <typename Record>
-Record FilledRecord(unsigned char byte)
-{
-    Record record;
-    std::memset(&record, byte, sizeof record);
-    return record;
-}
-
-template <typename Record>
-bool SameBytes(const Record& a, const Record& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using BankImage = Bytes;
 
 unsigned char RawByte(const VMEM_BANK& bank, unsigned ix, unsigned byte)
 {
-    return Image(bank)[FRAME_HEAD + SLOT_BYTES * ix + byte];
+    return BytesOf(bank)[FRAME_HEAD + SLOT_BYTES * ix + byte];
 }
 
 std::string Name(const char (&name)[10])
@@ -168,15 +141,15 @@ TEST(VoiceBank, PackAndUnpack_PutEachFieldInItsOwnByteAndBits)
         VCED vb{};
         ACED ab{};
         c.set(vb, ab);
-        VMEM_BANK bank = FilledBank(0);
+        VMEM_BANK bank = Filled<VMEM_BANK>(0);
         VbAb2Vmem(ix, &bank, &vb, &ab);
 
         BankImage expected(sizeof bank, 0);
         expected[FRAME_HEAD + SLOT_BYTES * ix + c.byte] = c.raw;
-        EXPECT_EQ(Image(bank), expected);
+        EXPECT_EQ(BytesOf(bank), expected);
 
-        auto vb_back = FilledRecord<VCED>(0x55);
-        auto ab_back = FilledRecord<ACED>(0x55);
+        auto vb_back = Filled<VCED>(0x55);
+        auto ab_back = Filled<ACED>(0x55);
         Vmem2VbAb(ix, &vb_back, &ab_back, &bank);
         EXPECT_TRUE(SameBytes(vb_back, vb));
         EXPECT_TRUE(SameBytes(ab_back, ab));
@@ -186,7 +159,7 @@ TEST(VoiceBank, PackAndUnpack_PutEachFieldInItsOwnByteAndBits)
 TEST(VoiceBank, PackVoice_KeepsBitsNoFieldOwnsAndLeavesDummyFrameAndOtherSlots)
 {
     constexpr unsigned ix = 7;
-    VMEM_BANK bank = FilledBank(0xFF);
+    VMEM_BANK bank = Filled<VMEM_BANK>(0xFF);
     VCED vb{};
     ACED ab{};
     VbAb2Vmem(ix, &bank, &vb, &ab);
@@ -194,14 +167,14 @@ TEST(VoiceBank, PackVoice_KeepsBitsNoFieldOwnsAndLeavesDummyFrameAndOtherSlots)
     BankImage expected(sizeof bank, 0xFF);
     for (unsigned byte = 0; byte < FIELD_BYTES; ++byte)
         expected[FRAME_HEAD + SLOT_BYTES * ix + byte] = UNOWNED_BITS[byte];
-    EXPECT_EQ(Image(bank), expected);
+    EXPECT_EQ(BytesOf(bank), expected);
 }
 
 TEST(VoiceBank, UnpackAllOnes_GivesEachFieldItsWidestValueAndIgnoresOtherBits)
 {
-    VMEM_BANK bank = FilledBank(0xFF);
-    auto vb = FilledRecord<VCED>(0);
-    auto ab = FilledRecord<ACED>(0);
+    VMEM_BANK bank = Filled<VMEM_BANK>(0xFF);
+    auto vb = Filled<VCED>(0);
+    auto ab = Filled<ACED>(0);
     Vmem2VbAb(0, &vb, &ab, &bank);
 
     for (int k = 0; k < 4; ++k) {
@@ -233,7 +206,7 @@ TEST(VoiceBank, UnpackAllOnes_GivesEachFieldItsWidestValueAndIgnoresOtherBits)
     EXPECT_EQ(ab.fcampli, '\xFF');
 
     // Packed into a cleared slot, the record sets every bit a field owns and no other.
-    VMEM_BANK cleared = FilledBank(0);
+    VMEM_BANK cleared = Filled<VMEM_BANK>(0);
     VbAb2Vmem(0, &cleared, &vb, &ab);
     for (unsigned byte = 0; byte < FIELD_BYTES; ++byte)
         EXPECT_EQ(RawByte(cleared, 0, byte), static_cast<unsigned char>(~UNOWNED_BITS[byte])) << "byte " << byte;
@@ -267,7 +240,7 @@ TEST(VoiceBank, PackVoice_CutsWideValuesToTheirField)
         VCED vb{};
         ACED ab{};
         c.set(vb, ab);
-        VMEM_BANK bank = FilledBank(0);
+        VMEM_BANK bank = Filled<VMEM_BANK>(0);
         VbAb2Vmem(0, &bank, &vb, &ab);
         EXPECT_EQ(RawByte(bank, 0, c.byte), c.raw);
     }
@@ -276,7 +249,7 @@ TEST(VoiceBank, PackVoice_CutsWideValuesToTheirField)
     ACED ab{};
     vb.op[2].det = 9;
     vb.op[2].rs = 2;
-    VMEM_BANK bank = FilledBank(0);
+    VMEM_BANK bank = Filled<VMEM_BANK>(0);
     VbAb2Vmem(0, &bank, &vb, &ab);
     Vmem2VbAb(0, &vb, &ab, &bank);
     EXPECT_EQ(vb.op[2].det, 1);
@@ -298,10 +271,10 @@ TEST(VoiceBank, PackThenUnpack_GivesTheVoiceBackWithNameAndDx21Bytes)
     std::memcpy(vb.voicename, "Bell\x01 \x7F  ~", 10);
     std::memcpy(vb.dx21_only, "\x00\x7F\x01\x63\x32\x10", 6);
 
-    VMEM_BANK bank = FilledBank(0xA5);
+    VMEM_BANK bank = Filled<VMEM_BANK>(0xA5);
     VbAb2Vmem(31, &bank, &vb, &ab);
-    auto vb_back = FilledRecord<VCED>(0);
-    auto ab_back = FilledRecord<ACED>(0);
+    auto vb_back = Filled<VCED>(0);
+    auto ab_back = Filled<ACED>(0);
     Vmem2VbAb(31, &vb_back, &ab_back, &bank);
 
     EXPECT_TRUE(SameBytes(vb_back, vb));
@@ -331,18 +304,18 @@ TEST(VoiceBank, InitVoice_MakesThirtyTwoInitVoicesInAClearedBank)
     std::memcpy(expected.voicename, "INIT VOICE", 10);
     const ACED expected_additional{};
 
-    VMEM_BANK bank = FilledBank(0xFF);
+    VMEM_BANK bank = Filled<VMEM_BANK>(0xFF);
     init_voice(&bank);
 
-    const BankImage image = Image(bank);
+    const BankImage image = BytesOf(bank);
     for (unsigned byte : {0u, 1u, 2u, 3u, 4u, 5u, 4102u, 4103u})
         EXPECT_EQ(image[byte], 0) << "frame byte " << byte;
     for (unsigned ix = 0; ix < 32; ++ix) {
         SCOPED_TRACE(ix);
         for (unsigned byte = FIELD_BYTES; byte < SLOT_BYTES; ++byte)
             EXPECT_EQ(RawByte(bank, ix, byte), 0) << "dummy byte " << byte;
-        auto vb = FilledRecord<VCED>(0x55);
-        auto ab = FilledRecord<ACED>(0x55);
+        auto vb = Filled<VCED>(0x55);
+        auto ab = Filled<ACED>(0x55);
         Vmem2VbAb(ix, &vb, &ab, &bank);
         EXPECT_TRUE(SameBytes(vb, expected));
         EXPECT_TRUE(SameBytes(ab, expected_additional));
@@ -399,7 +372,7 @@ TEST_P(RealVoiceBank, UnpackAndRepackOfEverySlot_GivesTheBankBack)
             Vmem2VbAb(ix, &vb, &ab, &bank);
             VbAb2Vmem(ix, &bank, &vb, &ab);
         }
-        EXPECT_EQ(Image(bank), Image(*source));
+        EXPECT_EQ(BytesOf(bank), BytesOf(*source));
     }
 }
 

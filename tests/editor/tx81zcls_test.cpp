@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int VCED_GROUP = 0x12;
-constexpr int PCED_GROUP = 0x10;
-
 class SynthControlsTest : public LinkTest {
 protected:
     void run(const std::function<void(HWND)>& body)
@@ -28,11 +25,11 @@ TEST_F(SynthControlsTest, BuildingAndSettingSendNothing)
 {
     static constexpr const char* table[] = {"A", "B", nullptr};
     run([](HWND hDlg) {
-        MidiPotentiometer slider(hDlg, TestDialog::SLIDER, 31, 0, 31, 39, VCED_GROUP);
-        MidiCheckButton box(hDlg, TestDialog::CHECK, 1, 93, VCED_GROUP);
+        MidiPotentiometer slider(hDlg, TestDialog::SLIDER, 31, 0, 31, 39, GROUP_VCED);
+        MidiCheckButton box(hDlg, TestDialog::CHECK, 1, 93, GROUP_VCED);
         MidiRadioButton group(hDlg, TestDialog::RADIO_FIRST, TestDialog::RADIO_LAST, TestDialog::RADIO_FIRST, 52,
-                              VCED_GROUP);
-        MidiFixedComboBox combo(hDlg, TestDialog::COMBO, table, 1, 40, VCED_GROUP);
+                              GROUP_VCED);
+        MidiFixedComboBox combo(hDlg, TestDialog::COMBO, table, 1, 40, GROUP_VCED);
         slider.SetValue(3);
         box.SetValue(0);
         combo.SetValue(0);
@@ -43,7 +40,7 @@ TEST_F(SynthControlsTest, BuildingAndSettingSendNothing)
 TEST_F(SynthControlsTest, SliderSendsOnEveryNotification)
 {
     run([](HWND hDlg) {
-        MidiPotentiometer attack(hDlg, TestDialog::SLIDER, 31, 0, 31, 39, VCED_GROUP);
+        MidiPotentiometer attack(hDlg, TestDialog::SLIDER, 31, 0, 31, 39, GROUP_VCED);
         attack.PotentiometerMove(SB_LINEDOWN, 0);
         attack.PotentiometerMove(SB_ENDSCROLL, 0);
         attack.PotentiometerMove(SB_THUMBTRACK, 10);
@@ -56,10 +53,10 @@ TEST_F(SynthControlsTest, SliderSendsOnEveryNotification)
 TEST_F(SynthControlsTest, BoxesAndGroupsSendTheirNewState)
 {
     run([](HWND hDlg) {
-        MidiCheckButton box(hDlg, TestDialog::CHECK, 1, 93, VCED_GROUP);
+        MidiCheckButton box(hDlg, TestDialog::CHECK, 1, 93, GROUP_VCED);
         box.ToggleCheckButton();
         MidiRadioButton group(hDlg, TestDialog::RADIO_FIRST, TestDialog::RADIO_LAST, TestDialog::RADIO_FIRST + 1, 52,
-                              VCED_GROUP);
+                              GROUP_VCED);
         group.SelectRadioButton(TestDialog::RADIO_FIRST + 1);   // already selected: sent again
         group.SelectRadioButton(TestDialog::RADIO_LAST);
     });
@@ -71,7 +68,7 @@ TEST_F(SynthControlsTest, ComboSendsOnlyOnAChangedSelection)
 {
     static constexpr const char* table[] = {"A", "B", "C", nullptr};
     run([](HWND hDlg) {
-        MidiFixedComboBox combo(hDlg, TestDialog::COMBO, table, 2, 40, VCED_GROUP);
+        MidiFixedComboBox combo(hDlg, TestDialog::COMBO, table, 2, 40, GROUP_VCED);
         for (WORD code : {CBN_SETFOCUS, CBN_DROPDOWN, CBN_KILLFOCUS})
             combo.IsUpdated(code);
         combo.IsUpdated(CBN_SELCHANGE);
@@ -90,7 +87,7 @@ TEST_F(SynthControlsTest, WideComboSendsTheIndexInTwoParts)
     table.push_back(nullptr);
     run([](HWND hDlg) {
         for (WORD index : {130, 5}) {
-            Midi2FixedComboBox voice(hDlg, TestDialog::COMBO, table.data(), index, 1, PCED_GROUP);
+            Midi2FixedComboBox voice(hDlg, TestDialog::COMBO, table.data(), index, 1, GROUP_PCED);
             voice.IsUpdated(CBN_SELCHANGE);
         }
     });

@@ -6,7 +6,7 @@
 #include "initvoice.h"
 #include "shell_fixture.h"
 #include "tx81zvp1.h"
-#include "wire_log.h"
+#include "fresh_machine.h"
 
 class VoiceTest : public ShellTest {
 protected:
@@ -23,12 +23,5 @@ protected:
     static void forgetWire() { TheMachine().wireLog().clear(); }
 
     // Every message sent to the instrument since the last call, as hex.
-    static std::vector<std::string> wire()
-    {
-        std::vector<std::string> sent;
-        for (const WireLog::Message& message : TheMachine().wireLog().messages())
-            sent.push_back(WireLog::hex(message));
-        TheMachine().wireLog().clear();
-        return sent;
-    }
+    static std::vector<std::string> wire() { return TakeWire(); }
 };

@@ -1,0 +1,14 @@
+// What the open and save-as dialogs share: listing a pattern, walking the list, the name field and its refusals.
+#pragma once
+#include "opendlg.h"
+
+// Lists path + spec (a directory part is entered first) in the file list, the
+// current directory in its text, and puts spec into the name field.
+void ListFiles(HWND hDlg, const char* path, const char* spec);
+// The user picked a line of the file list: a directory is entered and
+// listed with spec, a file name goes into the name field, selected.
+void FileSelectionChanged(HWND hDlg, const char* spec);
+// Selects the whole text of the name field, ready to be typed over.
+void SelectAllOfName(HWND hDlg);
+// Tells the user why the typed name cannot be taken; the dialog stays open.
+void RefuseName(HWND hDlg, const char* text);
