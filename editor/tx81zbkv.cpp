@@ -1,19 +1,10 @@
 // Voice bank conversions between a packed bank slot and the edit records, the new bank, and the voice librarian's operations.
 #include "tx81zbkv.h"
 
-#include <climits>
-#include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
-#include "msgbox.h"
-#include "opendlg.h"
-#include "openfile.h"
 #include "problem.h"
-#include "savasdlg.h"
-#include "tx81zcmt.h"
 #include "tx81zrvd.h"
-#include "wcl.h"
 
 namespace {
 
@@ -185,11 +176,8 @@ void init_voice(VMEM_BANK* vmem_bnk)
 }
 
 //
-// The voice librarian.
-//
-// Bank files are written beside their old copy and renamed into place, so a
-// write that fails half way (disk full, no permission) leaves the old file
-// whole; the comment record is then written into the new file.
+// The voice librarian: the voice bank described once for the operations all
+// librarians share.
 //
 namespace voice_librarian {
 
@@ -198,21 +186,29 @@ int curr_voice = 0;
 char MyFileName[128] = "";
 Comment32* cmt = nullptr;
 
-void AllocComment()
-{
-    delete cmt;
-    cmt = new Comment32();
-}
+namespace {
 
-void AllocComment(const char* fname)
-{
-    delete cmt;
-    cmt = new Comment32(fname, BANK_FILE_COMMENTS);
-    if (cmt->Status() < 0) {
-        delete cmt;
-        cmt = nullptr;
-    }
-}
+const char* VoiceName(int ix) { return vmem_bnk.vmem.vmem[ix].vbdf.voicename; }
+void UnpackVoice(int ix) { Vmem2VbAb(static_cast<unsigned>(ix), vb0, ab0, &vmem_bnk); }
+
+}  // namespace
+
+const BankLibrary VOICE_LIBRARY = {
+    .bank = reinterpret_cast<char*>(&vmem_bnk),
+    .size = static_cast<int>(sizeof vmem_bnk),
+    .pattern = "*.VCE",
+    .extension = ".VCE",
+    .clearCaption = "REMOVE (=CLEAR) ALL VOICES FROM BANK?",
+    .fileName = MyFileName,
+    .comments = &cmt,
+    .current = &curr_voice,
+    .EntryName = VoiceName,
+    .Unpack = UnpackVoice,
+    .ListDialog = READVCEDLG,
+};
+
+void AllocComment() { ::AllocComment(VOICE_LIBRARY); }
+void AllocComment(const char* fname) { ::AllocComment(VOICE_LIBRARY, fname); }
 
 }  // namespace voice_librarian
 
@@ -220,52 +216,9 @@ namespace {
 
 using namespace voice_librarian;
 
-constexpr char NEW_FILE_SUFFIX[] = ".wexo-new";   // the new copy beside the bank file until it is renamed
-
-char* BankBytes() { return reinterpret_cast<char*>(&vmem_bnk); }
-
-void ShowNamed(const char* text, const char* name)
-{
-    char message[200];
-    std::snprintf(message, sizeof message, "%s%s", text, name);
-    Problem(message);
-}
-
-// Writes the 4104 bank bytes to the file name through a new copy beside it;
-// 0, or -1 with the old file untouched. An empty name fails.
-int WriteBankData(const char* name)
-{
-    if (!midi || !*name)
-        return -1;
-    char target[PATH_MAX];
-    NativePath(name, target, sizeof target);
-    char fresh[PATH_MAX + sizeof NEW_FILE_SUFFIX];
-    std::snprintf(fresh, sizeof fresh, "%s%s", target, NEW_FILE_SUFFIX);
-    if (midi->PatchToFile(fresh, BankBytes(), sizeof vmem_bnk) != 0) {
-        std::remove(fresh);
-        return -1;
-    }
-    struct stat old{};
-    if (::stat(target, &old) == 0)
-        ::chmod(fresh, old.st_mode & 07777);   // the bank file keeps its permissions
-    if (std::rename(fresh, target) != 0) {
-        std::remove(fresh);
-        return -1;
-    }
-    return 0;
-}
-
-void SaveCommentsTo(const char* name)
-{
-    if (!cmt)
-        return;
-    cmt->SetFileName(name, BANK_FILE_COMMENTS);
-    cmt->SaveComment();
-}
-
 void StoreCurrentVoice(VCED* vb, ACED* ab)
 {
-    if (curr_voice >= 0 && curr_voice < 32)
+    if (curr_voice >= 0 && curr_voice < BANK_ENTRIES)
         VbAb2Vmem(static_cast<unsigned>(curr_voice), &vmem_bnk, vb, ab);
 }
 
@@ -273,8 +226,7 @@ void StoreCurrentVoice(VCED* vb, ACED* ab)
 
 int CreateBankFile(HWND hDlg, VCED* vb, ACED* ab)
 {
-    if (MessageBox(GetFocus(), "Are You Sure?", "REMOVE (=CLEAR) ALL VOICES FROM BANK?", MB_OKCANCEL | MB_ICONSTOP)
-        != IDOK)
+    if (!ConfirmNewBank(VOICE_LIBRARY))
         return 2;
     init_voice(&vmem_bnk);
     AllocComment();
@@ -285,23 +237,9 @@ int CreateBankFile(HWND hDlg, VCED* vb, ACED* ab)
 
 int ReadBankFile(HWND hDlg, VCED* vb, ACED* ab)
 {
-    std::strcpy(DefSpec, "*.VCE");
-    std::strcpy(DefExt, ".VCE");
-    char openBefore[sizeof OpenName];
-    std::memcpy(openBefore, OpenName, sizeof OpenName);
-    ModalDialog open("OpenDlg", OPENDLG, hDlg);
-    if (open.AskValue() != 1)
-        return 2;
-    // A file that cannot be read, or is shorter than the bank, leaves the
-    // bank as it was, and the editor's title keeps naming the bank it shows.
-    if (!midi || midi->PatchFromFile(OpenName, BankBytes(), sizeof vmem_bnk) != 0) {
-        ShowNamed("Cannot read bank file ", OpenName);
-        std::memcpy(OpenName, openBefore, sizeof OpenName);
-        return -1;
-    }
-    std::strcpy(MyFileName, OpenName);
-    AllocComment(MyFileName);
-    return ReadVoiceFromBankFile(hDlg, vb, ab);
+    vb0 = vb;
+    ab0 = ab;
+    return OpenBankFile(VOICE_LIBRARY, hDlg);
 }
 
 int ReceiveBankFile(HWND hDlg, VCED* vb, ACED* ab)
@@ -319,8 +257,7 @@ int ReadVoiceFromBankFile(HWND hDlg, VCED* vb, ACED* ab)
 {
     vb0 = vb;
     ab0 = ab;
-    ModalDialog list("ReadVceDlg", READVCEDLG, hDlg);
-    return list.AskValue();
+    return RunBankList(VOICE_LIBRARY, hDlg);
 }
 
 void WriteVoiceToBankFile(HWND, VCED* vb, ACED* ab) { StoreCurrentVoice(vb, ab); }
@@ -328,43 +265,16 @@ void WriteVoiceToBankFile(HWND, VCED* vb, ACED* ab) { StoreCurrentVoice(vb, ab);
 void WriteToAnotherBankFile(HWND hDlg, VCED* vb, ACED* ab)
 {
     StoreCurrentVoice(vb, ab);
-    std::strcpy(SaDefSpec, "*.VCE");
-    std::strcpy(SaDefExt, ".VCE");
-    ModalDialog saveAs("SaveAs_Dlg", SAVEASDLG, hDlg);
-    if (saveAs.AskValue() != 1)
-        return;
-    if (WriteBankData(SaSaveName) != 0) {
-        ShowNamed("Cannot write to bank file ", SaSaveName);
-        return;
-    }
-    SaveCommentsTo(SaSaveName);
-    std::strcpy(MyFileName, SaSaveName);
+    SaveBankAs(VOICE_LIBRARY, hDlg);
 }
 
 void WriteBankFile(HWND hDlg, VCED* vb, ACED* ab)
 {
-    if (!*MyFileName) {
-        WriteToAnotherBankFile(hDlg, vb, ab);
-        return;
-    }
     StoreCurrentVoice(vb, ab);
-    if (WriteBankData(MyFileName) != 0) {
-        ShowNamed("Cannot write to bank file ", MyFileName);
-        return;
-    }
-    SaveCommentsTo(MyFileName);
+    SaveBank(VOICE_LIBRARY, hDlg);
 }
 
-void CloseVoiceBankFile()
-{
-    if (WriteBankData(MyFileName) != 0) {
-        ShowNamed("Cannot write to bank file ", MyFileName);
-        return;
-    }
-    SaveCommentsTo(MyFileName);
-    delete cmt;
-    cmt = nullptr;
-}
+void CloseVoiceBankFile() { CloseBank(VOICE_LIBRARY); }
 
 int SendBankFile(HWND, VCED*, ACED*)
 {

@@ -1,5 +1,6 @@
 // Voice bank conversions between a packed bank slot and the edit records, the new bank, and the voice librarian.
 #pragma once
+#include "bank_library.h"
 #include "tx81zmid.h"
 #include "user.h"
 
@@ -23,8 +24,6 @@ void init_voice(VMEM_BANK* vmem_bnk);
 // done (vb/ab may hold another voice now), 2 = cancelled or nothing changed,
 // -1 = the bank file could not be read. Failures are shown through Problem.
 //
-class Comment32;
-
 // The librarian's state. The performance and effect librarians keep state of
 // the same names; each lives in its own namespace.
 namespace voice_librarian {
@@ -35,6 +34,9 @@ extern VMEM_BANK vmem_bnk;     // the bank; all 0 at start (32 slots with empty 
 extern int curr_voice;         // 0..31, the slot the current voice belongs to; 0 at start
 extern char MyFileName[128];   // the bank's file; empty while it has none
 extern Comment32* cmt;         // the bank's comments; null while it has none
+
+// The voice bank for the operations all librarians share.
+extern const BankLibrary VOICE_LIBRARY;
 
 // Replaces the comments by empty ones.
 void AllocComment();

@@ -1,0 +1,119 @@
+// The bank list dialog "ReadVceDlg" for any librarian: the 32 entries of the bank, the bank comment and the comment of each entry.
+#include <cstdio>
+
+#include "bank_library.h"
+#include "tx81zcmt.h"
+#include "wcl.h"
+
+namespace {
+
+constexpr int ID_ENTRIES = 101;
+constexpr int ID_BANK_COMMENT = 102;
+constexpr int ID_ENTRY_COMMENT = 103;
+constexpr int ENTRY_SIZE = 16;   // "%2d: %-10.10s": 16 characters
+
+// The bank list is modal and never opens another, so one set of state serves
+// every librarian.
+FixedListBox* list = nullptr;
+int old_sel = 0;   // the entry whose comment field 103 shows
+
+bool IsEntry(int ix) { return ix >= 0 && ix < BANK_ENTRIES; }
+
+// Field text into a comment: at most 79 characters are read.
+void KeepField(Comment32* cmt, HWND hDlg, int id, int entry)
+{
+    char text[COMMENT_LENGTH];
+    GetDlgItemText(hDlg, id, text, sizeof text);
+    if (entry < 0)
+        cmt->PutBankComment(text);
+    else
+        cmt->PutElemComment(entry, text);
+}
+
+BOOL Opening(const BankLibrary& library, HWND hDlg)
+{
+    FlushListBoxesAtDelete = 0;
+    char entries[BANK_ENTRIES][ENTRY_SIZE + 1];
+    const char* table[BANK_ENTRIES + 1];
+    for (int i = 0; i < BANK_ENTRIES; ++i) {
+        wsprintf(entries[i], "%2d: %-10.10s", i + 1, library.EntryName(i));
+        table[i] = entries[i];
+    }
+    table[BANK_ENTRIES] = nullptr;
+    list = new FixedListBox(hDlg, ID_ENTRIES, table, 0);
+    const int current = *library.current;
+    if (IsEntry(current))
+        list->SetValue(static_cast<WORD>(current));
+    if (Comment32* cmt = *library.comments) {
+        SetDlgItemText(hDlg, ID_BANK_COMMENT, cmt->GetBankComment());
+        SetDlgItemText(hDlg, ID_ENTRY_COMMENT, cmt->GetElemComment(current));
+    }
+    old_sel = current;
+    return TRUE;
+}
+
+void SelectionChanged(const BankLibrary& library, HWND hDlg)
+{
+    Comment32* cmt = *library.comments;
+    if (!cmt)
+        return;
+    if (IsEntry(old_sel))
+        KeepField(cmt, hDlg, ID_ENTRY_COMMENT, old_sel);
+    old_sel = list->AskValue();
+    SetDlgItemText(hDlg, ID_ENTRY_COMMENT, cmt->GetElemComment(old_sel));
+}
+
+void Closing(HWND hDlg, int result)
+{
+    EndDialog(hDlg, result);
+    FlushListBoxesAtDelete = 1;
+    delete list;
+    list = nullptr;
+    FlushListBoxesAtDelete = 0;
+}
+
+void Confirmed(const BankLibrary& library, HWND hDlg)
+{
+    const int chosen = list->AskValue();
+    if (IsEntry(chosen))
+        *library.current = chosen;
+    const int current = *library.current;
+    if (IsEntry(current))
+        library.Unpack(current);
+    if (Comment32* cmt = *library.comments) {
+        KeepField(cmt, hDlg, ID_BANK_COMMENT, -1);
+        KeepField(cmt, hDlg, ID_ENTRY_COMMENT, current);
+    }
+    Closing(hDlg, 1);
+}
+
+}  // namespace
+
+BOOL BankListDialog(const BankLibrary& library, HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG: return Opening(library, hDlg);
+    case WM_COMMAND:
+        switch (wParam) {
+        case ID_ENTRIES:
+            if (HIWORD(lParam) == LBN_SELCHANGE && list)
+                SelectionChanged(library, hDlg);
+            break;
+        case IDOK:
+            if (list)
+                Confirmed(library, hDlg);
+            break;
+        case IDCANCEL: Closing(hDlg, 2); break;
+        default: break;
+        }
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+int RunBankList(const BankLibrary& library, HWND hDlg)
+{
+    ModalDialog dialog("ReadVceDlg", library.ListDialog, hDlg);
+    return dialog.AskValue();
+}
