@@ -30,6 +30,8 @@ constexpr int ID_DELAY_TIME = 101, ID_DELAY_PITCH = 102, ID_DELAY_FEEDBACK = 103
 constexpr char P_TIME = 0, P_PITCH = 1, P_FEEDBACK = 2, P_LEVEL = 3, P_PAN_DIRECTION = 4, P_PAN_SELECT = 5,
                P_RANGE = 6;
 // Menu commands.
+constexpr WPARAM CMD_NEW_BANK = 501, CMD_OPEN_BANK = 502, CMD_EDIT = 503, CMD_SAVE = 504, CMD_SAVE_BANK_AS = 505,
+                 CMD_SAVE_BANK = 506, CMD_CLOSE_BANK = 507;
 constexpr WPARAM CMD_SEND = 511, CMD_RECEIVE = 512, CMD_RESET_MPU = 515, CMD_TEST_MPU = 516, CMD_SYNTH_SETUP = 522,
                  CMD_HELP = 592;
 
@@ -84,6 +86,35 @@ BOOL Scroll(WPARAM code, LPARAM lParam)
     return FALSE;
 }
 
+// The bank commands; false when the id is none of them. An effect taken from
+// the bank (result 1) is shown and sent.
+bool BankCommand(HWND hDlg, WPARAM id)
+{
+    int result = 0;
+    switch (id) {
+    case CMD_NEW_BANK: result = CreateBankFile(hDlg, &ef); break;
+    case CMD_OPEN_BANK: result = ReadBankFile(hDlg, &ef); break;
+    case CMD_EDIT: result = ReadEffFromBankFile(hDlg, &ef); break;
+    case CMD_SAVE:
+        e->SaveEffect(&ef);
+        WriteEffToBankFile(hDlg, &ef);
+        break;
+    case CMD_SAVE_BANK_AS:
+        e->SaveEffect(&ef);
+        WriteToAnotherBankFile(hDlg, &ef);
+        break;
+    case CMD_SAVE_BANK:
+        e->SaveEffect(&ef);
+        WriteBankFile(hDlg, &ef);
+        break;
+    case CMD_CLOSE_BANK: CloseEffBankFile(); break;
+    default: return false;
+    }
+    if (result == 1)
+        UpdateSynth(hDlg);
+    return true;
+}
+
 BOOL Command(HWND hDlg, WPARAM id, WORD notification)
 {
     if (!e)   // a control speaking while the controls are built or released
@@ -119,7 +150,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
         e->pan_direct.SelectRadioButton(static_cast<WORD>(id));
         return TRUE;
     }
-    return FALSE;
+    return BankCommand(hDlg, id) ? TRUE : FALSE;
 }
 
 } // namespace
