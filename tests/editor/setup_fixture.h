@@ -105,9 +105,9 @@ protected:
         message.push_back(0xF7);
         return WireLog::hex(message);
     }
-    static std::string NamedRequest(const char* name)
+    static std::string NamedRequest(const char* name, int device = 0)
     {
-        std::vector<std::uint8_t> message = {0xF0, 0x43, 0x20, 0x7E};
+        std::vector<std::uint8_t> message = {0xF0, 0x43, static_cast<std::uint8_t>(0x20 + device), 0x7E};
         for (int k = 0; k < 10; ++k)
             message.push_back(static_cast<std::uint8_t>(name[k]));
         message.push_back(0xF7);
