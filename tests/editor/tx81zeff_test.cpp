@@ -239,6 +239,28 @@ TEST_F(EffectTest, ValuesOutsideTheControlsKeepTheirBytesAndSendNothing)
     EXPECT_EQ(saved.ef2d, 2);
 }
 
+TEST_F(EffectTest, AnEffectTakenFromANewBankIsShownAndSentAndSaveStoresTheMovedOne)
+{
+    openWithDump(Stored());
+    menu(501);   // the question is answered with OK
+    then([] { UserSelect(item(101), 4, false); });
+    then([] { UserClick(item(IDOK)); });
+    std::vector<std::string> sent;
+    then([&] {
+        sent = wire();
+        EXPECT_EQ(text(102), "+0");
+        EXPECT_EQ(lineCount(102), 49) << "the pitch box emptied before it is filled again";
+        EXPECT_EQ(Position(101), 0);
+    });
+    then([] { UserScroll(item(101), SB_LINEDOWN, 0); });
+    menu(504);
+    runProgram();
+    EXPECT_EQ(sent, (std::vector<std::string>{NamedDump(S2, DEFAULT_EFFBD)}));
+    EXPECT_EQ(effect_librarian::curr_eff, 4);
+    EXPECT_EQ(effect_librarian::eff_bnk[4].eff.ef1t, 1);
+    EXPECT_EQ(effect_librarian::eff_bnk[5].eff.ef1t, 0);
+}
+
 TEST_F(SetupTest, EveryCommandOpensItsDialog)
 {
     struct Step {
