@@ -39,6 +39,15 @@ const std::function<void()> STEPS[] = {
     [] { Save("diagram_alg5"); UserKey(GetActiveWindow(), VK_ESCAPE); },
     [] { UserSelect(Item(194), 7, false); },
     [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
+    [] { UserMenu(MainWindowHandle, 134); },
+    [] { Save("effects"); UserClick(Item(111)); },
+    [] { Save("chord_staff"); UserKey(GetActiveWindow(), VK_ESCAPE); },
+    [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
+    [] { UserMenu(MainWindowHandle, 139); },
+    [] { Save("system_setup"); UserKey(GetActiveWindow(), VK_ESCAPE); },
+    [] { UserMenu(MainWindowHandle, 111); },
+    [] { UserSelect(Item(103), 25, false); },
+    [] { Save("mt260"); UserKey(GetActiveWindow(), VK_ESCAPE); },
     [] { UserClose(MainWindowHandle); },
 };
 
