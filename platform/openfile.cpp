@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 
@@ -39,6 +40,24 @@ void FillRecord(OFSTRUCT* record, const char* path, int error)
     std::memcpy(record->szPathName, shown, length);   // the record was zeroed: the name stays terminated
 }
 
+// Opens only regular files: a FIFO or a device named like a bank would block
+// the program or feed it endless bytes. The open itself does not wait (a
+// FIFO without writer would hold it for good); reads and writes then do.
+int OpenRegularFile(const char* path, int flags)
+{
+    const int handle = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (handle < 0)
+        return -1;
+    struct stat info{};
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(handle);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+    return handle;
+}
+
 } // namespace
 
 void NativePath(const char* name, char* out, int size)
@@ -64,7 +83,7 @@ HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuff, UINT wStyle)
         FillRecord(lpReOpenBuff, path, exists ? 0 : errno);
         return exists ? 0 : HFILE_ERROR;
     }
-    const int handle = ::open(path, OpenFlags(wStyle), 0666);
+    const int handle = OpenRegularFile(path, OpenFlags(wStyle));
     FillRecord(lpReOpenBuff, path, handle < 0 ? errno : 0);
     return handle < 0 ? HFILE_ERROR : handle;
 }
