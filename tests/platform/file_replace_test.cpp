@@ -5,7 +5,6 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ordinary_user.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -44,22 +44,6 @@ std::vector<std::string> Names(const fs::path& directory)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Runs check in a child process as a user without root's rights (nobody),
-// so that file permissions apply also when the tests run as root; the
-// child's exit code is the result.
-int AsOrdinaryUser(const std::function<int()>& check)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(99);
-        ::_exit(check());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
 }
 
 TEST(FileReplacement, ReplacesTheContentsAndKeepsThePermissions)
