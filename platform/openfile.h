@@ -34,3 +34,10 @@ long WriteAll(HFILE handle, const char* buf, long len);
 
 // The name as this system spells paths: every "\" turned into "/".
 void NativePath(const char* name, char* out, int size);
+
+// Each directory and file of the path name ("\\" or "/" between them) that
+// does not exist as spelled but does when case is ignored takes the spelling
+// on disk (the first such entry in sorted order); the rest stays as typed.
+// The result is kept within size characters with its terminator, else name
+// stays as it is.
+void MatchExistingCase(char* name, int size);
