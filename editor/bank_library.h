@@ -21,6 +21,10 @@ struct BankLibrary {
     const char* (*EntryName)(int ix);  // the 10 name bytes of entry ix (0..31)
     void (*Unpack)(int ix);            // copies entry ix (0..31) into the editor's record
     DialogProc ListDialog;             // the librarian's bank list procedure (READVCEDLG ...)
+    // The bank list's labels of the list and of the entry comment ("&Effects:",
+    // "Effect &comment:"); null keeps the dialog's own, which name voices.
+    const char* listLabel = nullptr;
+    const char* entryCommentLabel = nullptr;
 };
 
 // Replaces the comments by empty ones.

@@ -33,6 +33,8 @@ const BankLibrary EFFECT_LIBRARY = {
     .EntryName = EffectName,
     .Unpack = UnpackEffect,
     .ListDialog = READEFFDLG,
+    .listLabel = "&Effects:",
+    .entryCommentLabel = "Effect &comment:",
 };
 
 void AllocComment() { ::AllocComment(EFFECT_LIBRARY); }

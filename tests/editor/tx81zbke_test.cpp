@@ -114,9 +114,12 @@ TEST_F(EffectLibrarianTest, NewBankAsksFirstThenListsTheDefaultEffectsWithTheFir
     TheHeadlessBackend().queueAnswer(IDOK);
     Lines listed;
     LONG chosen = -2;
+    std::string listLabel, commentLabel;
     then([&] {
         listed = lines(LIST);
         chosen = SendDlgItemMessage(active(), LIST, LB_GETCURSEL, 0, 0);
+        listLabel = text(600);
+        commentLabel = text(601);
     });
     click(IDOK);
     EXPECT_EQ(create(), 1);
@@ -125,6 +128,8 @@ TEST_F(EffectLibrarianTest, NewBankAsksFirstThenListsTheDefaultEffectsWithTheFir
     EXPECT_EQ(listed[9], "10: Effect:10 ");
     EXPECT_EQ(listed[31], "32: Effect:32 ");
     EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(listLabel, "&Effects:");
+    EXPECT_EQ(commentLabel, "Effect &comment:");
     EXPECT_TRUE(SameBytes(record, DEFAULT_EFFBD));
     EXPECT_STREQ(MyFileName, "");
     ASSERT_NE(cmt, nullptr);
