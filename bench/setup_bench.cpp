@@ -1,4 +1,4 @@
-// Benchmark of the effect editor, the system setup and the chord staff on the headless backend, the simulator answering at once.
+// Benchmark of the effect editor, system setup, MT-260 panel and chord staff, headless, the simulator instant.
 #include <unistd.h>
 
 #include <chrono>

@@ -9,15 +9,16 @@
 
 // The MT-260's own voice and rhythm names, in program-number order.
 const char* const voice_tab[] = {
-    "Piano",      "Harpsichord", "Vibraphone",  "Jazz Organ",    "Pipe Organ", "Brass-ens",   "Flute",
-    "Chorus",     "Bells",       "Percussion",  "Elec Piano",    "Funky Clavi", "Jazz Guitar", "Organ",
-    "Accordion",  "Strings",     "Synth-Reed",  "MetallicSound", "Synth-ens",  "Bass",        "HonkyTonk",
-    "Marimba",    "Oboe",        "Trumpet",     "Strings 2",     "Harp",       "Synth Celesta", "Synth Clavi",
-    "Fantasy",    "Miracle",     nullptr};
-const char* const rhythm_tab[] = {"Rock 1",   "8 Beat 1", "16 Beat 1", "Disco 1",   "Pops 1",  "Slow Rock 1",
-                                  "Swing",    "Samba",    "BosaNova",  "Waltz",     "Rock 2",  "8 Beat 2",
-                                  "16 Beat 2", "Disco 2", "Pops 2",    "Slow Rock 2", "Reggae", "Tango",
-                                  "Beguine",  "March",    nullptr};
+    "Piano",      "Harpsichord",   "Vibraphone",  "Jazz Organ", "Pipe Organ",  "Brass-ens",
+    "Flute",      "Chorus",        "Bells",       "Percussion", "Elec Piano",  "Funky Clavi",
+    "Jazz Guitar", "Organ",        "Accordion",   "Strings",    "Synth-Reed",  "MetallicSound",
+    "Synth-ens",  "Bass",          "HonkyTonk",   "Marimba",    "Oboe",        "Trumpet",
+    "Strings 2",  "Harp",          "Synth Celesta", "Synth Clavi", "Fantasy",  "Miracle",
+    nullptr};
+const char* const rhythm_tab[] = {
+    "Rock 1", "8 Beat 1", "16 Beat 1", "Disco 1", "Pops 1", "Slow Rock 1", "Swing",  "Samba",   "BosaNova", "Waltz",
+    "Rock 2", "8 Beat 2", "16 Beat 2", "Disco 2", "Pops 2", "Slow Rock 2", "Reggae", "Tango",   "Beguine",  "March",
+    nullptr};
 
 namespace {
 
@@ -33,8 +34,8 @@ int PartOf(int id) { return id - ID_INSTR1; }
 } // namespace
 
 Mt260::Mt260(HWND hDlg)
-    : Instr1(hDlg, ID_INSTR1, voice_tab, 0), Instr2(hDlg, ID_INSTR2, voice_tab, 0), Instr3(hDlg, ID_INSTR3, voice_tab, 0),
-      Instr4(hDlg, ID_RHYTHM, rhythm_tab, 0)
+    : Instr1(hDlg, ID_INSTR1, voice_tab, 0), Instr2(hDlg, ID_INSTR2, voice_tab, 0),
+      Instr3(hDlg, ID_INSTR3, voice_tab, 0), Instr4(hDlg, ID_RHYTHM, rhythm_tab, 0)
 {
 }
 

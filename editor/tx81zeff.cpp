@@ -24,8 +24,9 @@ namespace {
 constexpr const char* EFFBD_DUMP = "EFFBD.DMP";
 
 // Control ids of "EFFECTS".
-constexpr int ID_DELAY_TIME = 101, ID_DELAY_PITCH = 102, ID_DELAY_FEEDBACK = 103, ID_DELAY_LEVEL = 104, ID_PAN_LFO = 105, ID_PAN_NOTE = 107,
-              ID_PAN_I_II = 108, ID_PAN_II_I = 109, ID_PAN_RANGE = 110, ID_CHORD = 111;
+constexpr int ID_DELAY_TIME = 101, ID_DELAY_PITCH = 102, ID_DELAY_FEEDBACK = 103, ID_DELAY_LEVEL = 104;
+constexpr int ID_PAN_LFO = 105, ID_PAN_NOTE = 107, ID_PAN_I_II = 108, ID_PAN_II_I = 109, ID_PAN_RANGE = 110;
+constexpr int ID_CHORD = 111;
 // Parameter numbers of the effect group; pan select and direction are crossed.
 constexpr char P_TIME = 0, P_PITCH = 1, P_FEEDBACK = 2, P_LEVEL = 3, P_PAN_DIRECTION = 4, P_PAN_SELECT = 5,
                P_RANGE = 6;

@@ -1,4 +1,4 @@
-// Test fixture for the effect editor, the chord staff, the system setup and the MT-260 panel: the program on the headless backend.
+// Test fixture for the effect editor, chord staff, system setup and MT-260 panel: the program, headless.
 #pragma once
 #include <cstdio>
 #include <cstring>
@@ -86,7 +86,8 @@ protected:
         return record;
     }
 
-    // The named bulk dump of a record on device 0, framed here on its own: F0 43 00 7E, count, name, data, checksum, F7.
+    // The named bulk dump of a record on device 0, framed here on its own:
+    // F0 43 00 7E, count, name, data, checksum, F7.
     template <typename Record>
     static std::string NamedDump(const char* name, const Record& record)
     {

@@ -1,4 +1,4 @@
-// Tests of the chord staff: the staves, the default chords in columns C and H, notes left out, the lowest ledger line, closing.
+// Tests of the chord staff: staves, the default chords in columns C and H, notes left out, ledger lines, closing.
 #include <gtest/gtest.h>
 
 #include <algorithm>

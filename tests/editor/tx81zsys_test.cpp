@@ -1,4 +1,4 @@
-// Tests of the system setup: opening with and without its dump file, the tune readout, the lists, the switches, the greeting.
+// Tests of the system setup: opening with or without its dump file, the readout, lists, switches, greeting.
 #include <gtest/gtest.h>
 
 #include <functional>
