@@ -140,10 +140,11 @@ TEST(FmSoundTest, AModulatorAddsHarmonicsThatGrowWithItsLevel)
         for (double between : {1.5, 2.5, 3.5})   // no partial off the harmonic series
             EXPECT_LT(Decibels(AmplitudeAt(sound, between * 440) / fundamental), -60) << level;
         const double harmonics = HarmonicsOverFundamental(sound, 440);
-        if (level == 0)
+        if (level == 0) {
             EXPECT_LT(Decibels(std::sqrt(harmonics)), -60);
-        else
+        } else {
             EXPECT_GT(harmonics, before * 1.5) << level;
+        }
         before = harmonics;
     }
 }
@@ -161,10 +162,11 @@ TEST(FmSoundTest, EachFeedbackStepAddsHarmonicEnergyToALoneSine)
         total /= static_cast<double>(sound.size());
         const double fundamental = std::pow(AmplitudeAt(sound, 440), 2) / 2;
         const double rest = std::max(total - fundamental, 0.0) / total;
-        if (feedback == 0)
+        if (feedback == 0) {
             EXPECT_LT(Decibels(std::sqrt(HarmonicsOverFundamental(sound, 440))), -60);
-        else
+        } else {
             EXPECT_GT(rest, before) << feedback;
+        }
         before = rest;
     }
 }
