@@ -50,7 +50,7 @@ public:
     int soundingNotes() const;
 
 private:
-    static constexpr int STEP = 16;              // frames between two control updates
+    static constexpr int STEP = 32;              // frames between two control updates (0.67 ms at 48 kHz)
     static constexpr int MAX_PENDING = 128;      // echoes waiting to start or stop
     static constexpr int MAX_HELD_KEYS = 16;     // the key stack of a mono instrument
 

@@ -17,7 +17,10 @@ float FmLfo::hertz(int speed)
 
 void FmLfo::set(int speed, int wave)
 {
-    hertz_ = hertz(speed);
+    if (speed != speed_) {
+        speed_ = speed;
+        hertz_ = hertz(speed);
+    }
     wave_ = static_cast<Wave>(std::clamp(wave, 0, 3));
     follow();
 }

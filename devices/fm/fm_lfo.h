@@ -21,6 +21,7 @@ public:
 private:
     void follow();
 
+    int speed_ = -1;
     float hertz_ = 0;
     Wave wave_ = Wave::Triangle;
     float phase_ = 0;                 // 0..1

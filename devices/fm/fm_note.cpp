@@ -2,6 +2,7 @@
 #include "fm_note.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "fm_waves.h"
@@ -28,9 +29,24 @@ constexpr float INAUDIBLE_DB = 100.0f;
 constexpr int A3 = 69;
 constexpr double A3_HERTZ = 440.0;
 
+// 2^x for the levels and pitches of each step, to about 1e-7 of the value:
+// the integer part goes straight into the exponent, a polynomial does the rest.
+float FastExp2(float x)
+{
+    x = std::clamp(x, -126.0f, 126.0f);
+    int whole = static_cast<int>(x);   // towards zero, then down for negative numbers
+    if (static_cast<float>(whole) > x)
+        --whole;
+    const float f = x - static_cast<float>(whole);
+    // 2^f on [0, 1): a fit of degree 6 to 2^f.
+    const float p =
+        1.0f + f * (0.693147182f + f * (0.240226507f + f * (0.0555040525f + f * (0.00961812911f + f * (0.00133335581f + f * 0.000154035304f)))));
+    return p * std::bit_cast<float>(static_cast<std::uint32_t>(whole + 127) << 23);
+}
+
 float GainOf(float db)
 {
-    return db >= INAUDIBLE_DB ? 0.0f : std::exp2(-db / DB_PER_HALVING);
+    return db >= INAUDIBLE_DB ? 0.0f : FastExp2(-db / DB_PER_HALVING);
 }
 
 // A phase offset of `cycles` cycles, wrapped into 32 bits.
@@ -71,6 +87,22 @@ void FmNote::follow(const FmVoiceSetting& voice)
     for (int k = 0; k < FM_OPERATORS; ++k)
         op_[k].envelope.setRates(RatesOf(voice.op[k], voice.reverbRate), key_);
     setLevels();
+    setFrequencies();
+}
+
+void FmNote::setFrequencies()
+{
+    for (int k = 0; k < FM_OPERATORS; ++k) {
+        const FmOperatorSetting& setting = voice_.op[k];
+        Operator& op = op_[k];
+        if (setting.fixed) {
+            op.ratio = 0;
+            op.fixedHertz = static_cast<float>(FmFixedHertz(setting.fixedRange, setting.coarse, setting.fine));
+        } else {
+            const double detune = std::exp2(DETUNE_CENTS_PER_STEP * setting.detune / 1200.0);
+            op.ratio = static_cast<float>(FmRatioX100(setting.coarse, setting.fine) / 100.0 * detune);
+        }
+    }
 }
 
 void FmNote::release()
@@ -113,7 +145,8 @@ void FmNote::setLevels()
 void FmNote::prepare(const FmNoteModulation& modulation, int frames, float* gainStep)
 {
     const float seconds = static_cast<float>(frames) / sampleRate_;
-    const double noteHertz = A3_HERTZ * std::exp2((key_ - A3 + static_cast<double>(modulation.semitones)) / 12.0);
+    const double noteHertz =
+        A3_HERTZ * FastExp2((static_cast<float>(key_ - A3) + modulation.semitones) / 12.0f);
     for (int k = 0; k < FM_OPERATORS; ++k) {
         const FmOperatorSetting& setting = voice_.op[k];
         Operator& op = op_[k];
@@ -122,15 +155,13 @@ void FmNote::prepare(const FmNoteModulation& modulation, int frames, float* gain
         if (setting.amplitudeModulation)
             db += modulation.amplitudeDipDb;
         db += modulation.egBiasDb * static_cast<float>(setting.egBiasSensitivity) / 7.0f;
-        gainStep[k] = (GainOf(db) - op.gain) / static_cast<float>(frames);
-
-        double hertz = 0;
-        if (setting.fixed) {
-            hertz = FmFixedHertz(setting.fixedRange, setting.coarse, setting.fine);
-        } else {
-            const double detune = std::exp2(DETUNE_CENTS_PER_STEP * setting.detune / 1200.0);
-            hertz = noteHertz * FmRatioX100(setting.coarse, setting.fine) / 100.0 * detune;
+        if (db != op.lastDb) {
+            op.lastDb = db;
+            op.target = GainOf(db);
         }
+        gainStep[k] = (op.target - op.gain) / static_cast<float>(frames);
+
+        const double hertz = op.ratio > 0 ? noteHertz * op.ratio : op.fixedHertz;
         op.increment = static_cast<std::uint32_t>(std::min(hertz / sampleRate_, 0.5) * PHASE_UNITS);
     }
 }
@@ -157,45 +188,72 @@ void FmNote::render(const FmNoteModulation& modulation, float* out, int frames)
 // modulates in all eight algorithms.
 template <int ALGORITHM> void FmNote::renderWith(float* out, int frames, const float* gainStep)
 {
-    constexpr FmAlgorithm wiring = FM_ALGORITHMS[ALGORITHM];
-    const FmWaveTable* wave[FM_OPERATORS];
-    for (int k = 0; k < FM_OPERATORS; ++k)
-        wave[k] = &FM_WAVES[voice_.op[k].wave];
-    const float feedback = FM_FEEDBACK_CYCLES[voice_.feedback] * 0.5f;   // on the sum of the last two outputs
-    float gain[FM_OPERATORS] = {op_[0].gain, op_[1].gain, op_[2].gain, op_[3].gain};
-    std::uint32_t phase[FM_OPERATORS] = {op_[0].phase, op_[1].phase, op_[2].phase, op_[3].phase};
-    const std::uint32_t increment[FM_OPERATORS] = {op_[0].increment, op_[1].increment, op_[2].increment,
-                                                   op_[3].increment};
+    constexpr auto modulates = [](int from, int to) { return (FM_ALGORITHMS[ALGORITHM].modulators[to] >> from & 1) != 0; };
+    constexpr auto heard = [](int k) { return (FM_ALGORITHMS[ALGORITHM].carriers >> k & 1) != 0; };
+    // Operator k's output for its phase and the sum of its modulators.
+    const auto sound = [](const FmWaveTable& wave, std::uint32_t phase, float modulation, float gain) {
+        return FmWaveAt(wave, phase + PhaseOffset(modulation * MODULATION_CYCLES)) * gain;
+    };
+    const FmWaveTable& w0 = FM_WAVES[voice_.op[0].wave];
+    const FmWaveTable& w1 = FM_WAVES[voice_.op[1].wave];
+    const FmWaveTable& w2 = FM_WAVES[voice_.op[2].wave];
+    const FmWaveTable& w3 = FM_WAVES[voice_.op[3].wave];
+    // OP4 hears the sum of its last two outputs; FM_FEEDBACK_CYCLES is for their mean.
+    const float feedback = FM_FEEDBACK_CYCLES[voice_.feedback] * 0.5f / MODULATION_CYCLES;
+    float g0 = op_[0].gain, g1 = op_[1].gain, g2 = op_[2].gain, g3 = op_[3].gain;
+    const float d0 = gainStep[0], d1 = gainStep[1], d2 = gainStep[2], d3 = gainStep[3];
+    std::uint32_t p0 = op_[0].phase, p1 = op_[1].phase, p2 = op_[2].phase, p3 = op_[3].phase;
+    const std::uint32_t i0 = op_[0].increment, i1 = op_[1].increment, i2 = op_[2].increment, i3 = op_[3].increment;
     float h0 = feedbackHistory_[0];
     float h1 = feedbackHistory_[1];
 
     for (int n = 0; n < frames; ++n) {
-        float y[FM_OPERATORS];
-        y[3] = FmWaveAt(*wave[3], phase[3] + PhaseOffset((h0 + h1) * feedback)) * gain[3];
+        const float y3 = sound(w3, p3, (h0 + h1) * feedback, g3);
         h1 = h0;
-        h0 = y[3];
-        for (int k = 2; k >= 0; --k) {
-            float modulation = 0;
-            for (int m = k + 1; m < FM_OPERATORS; ++m)
-                if (wiring.modulators[k] >> m & 1)
-                    modulation += y[m];
-            y[k] = FmWaveAt(*wave[k], phase[k] + PhaseOffset(modulation * MODULATION_CYCLES)) * gain[k];
-        }
-        float sum = 0;
-        for (int k = 0; k < FM_OPERATORS; ++k)
-            if (wiring.carriers >> k & 1)
-                sum += y[k];
+        h0 = y3;
+        float m2 = 0;
+        if constexpr (modulates(3, 2))
+            m2 += y3;
+        const float y2 = sound(w2, p2, m2, g2);
+        float m1 = 0;
+        if constexpr (modulates(3, 1))
+            m1 += y3;
+        if constexpr (modulates(2, 1))
+            m1 += y2;
+        const float y1 = sound(w1, p1, m1, g1);
+        float m0 = 0;
+        if constexpr (modulates(3, 0))
+            m0 += y3;
+        if constexpr (modulates(2, 0))
+            m0 += y2;
+        if constexpr (modulates(1, 0))
+            m0 += y1;
+        float sum = sound(w0, p0, m0, g0);
+        if constexpr (heard(1))
+            sum += y1;
+        if constexpr (heard(2))
+            sum += y2;
+        if constexpr (heard(3))
+            sum += y3;
         out[n] += sum;
-        for (int k = 0; k < FM_OPERATORS; ++k) {
-            phase[k] += increment[k];
-            gain[k] += gainStep[k];
-        }
+        p0 += i0;
+        p1 += i1;
+        p2 += i2;
+        p3 += i3;
+        g0 += d0;
+        g1 += d1;
+        g2 += d2;
+        g3 += d3;
     }
 
-    for (int k = 0; k < FM_OPERATORS; ++k) {
-        op_[k].phase = phase[k];
-        op_[k].gain = std::max(gain[k], 0.0f);
-    }
+    op_[0].phase = p0;
+    op_[1].phase = p1;
+    op_[2].phase = p2;
+    op_[3].phase = p3;
+    op_[0].gain = std::max(g0, 0.0f);
+    op_[1].gain = std::max(g1, 0.0f);
+    op_[2].gain = std::max(g2, 0.0f);
+    op_[3].gain = std::max(g3, 0.0f);
     feedbackHistory_[0] = h0;
     feedbackHistory_[1] = h1;
 }

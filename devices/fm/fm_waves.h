@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 
-// One period in FM_WAVE_STEPS steps, plus the first step again at the end
-// so that reading between two steps never wraps.
-constexpr int FM_WAVE_BITS = 10;
+// One period in FM_WAVE_STEPS steps. At 12 bits of phase the error of
+// reading the nearest step stays near 70 dB below the wave (which the
+// instrument's own log-sine tables are not far from), and a table of 16 KB
+// stays in the first-level cache.
+constexpr int FM_WAVE_BITS = 12;
 constexpr int FM_WAVE_STEPS = 1 << FM_WAVE_BITS;
-using FmWaveTable = std::array<float, FM_WAVE_STEPS + 1>;
+using FmWaveTable = std::array<float, FM_WAVE_STEPS>;
 
 namespace fm_wave_detail {
 
@@ -66,9 +68,9 @@ constexpr std::array<FmWaveTable, 8> MakeWaves()
 {
     std::array<FmWaveTable, 8> waves{};
     for (int w = 0; w < 8; ++w) {
+        // Each step holds the wave at the middle of the phases that read it.
         for (int k = 0; k < FM_WAVE_STEPS; ++k)
-            waves[w][k] = static_cast<float>(WaveAt(w, static_cast<double>(k) / FM_WAVE_STEPS));
-        waves[w][FM_WAVE_STEPS] = waves[w][0];
+            waves[w][k] = static_cast<float>(WaveAt(w, (static_cast<double>(k) + 0.5) / FM_WAVE_STEPS));
     }
     return waves;
 }
@@ -77,14 +79,8 @@ constexpr std::array<FmWaveTable, 8> MakeWaves()
 
 inline constexpr std::array<FmWaveTable, 8> FM_WAVES = fm_wave_detail::MakeWaves();
 
-// Wave table w at a 32-bit phase (2^32 = one period), read between its two
-// nearest steps.
+// Wave table w at a 32-bit phase (2^32 = one period).
 inline float FmWaveAt(const FmWaveTable& wave, std::uint32_t phase)
 {
-    constexpr int FRACTION_BITS = 32 - FM_WAVE_BITS;
-    constexpr float FRACTION_SCALE = 1.0f / static_cast<float>(1u << FRACTION_BITS);
-    const std::uint32_t index = phase >> FRACTION_BITS;
-    const float fraction = static_cast<float>(phase & ((1u << FRACTION_BITS) - 1)) * FRACTION_SCALE;
-    const float a = wave[index];
-    return a + (wave[index + 1] - a) * fraction;
+    return wave[phase >> (32 - FM_WAVE_BITS)];
 }

@@ -76,7 +76,7 @@ TEST_F(SimulatorSoundTest, AParameterChangeIsHeardFromTheNextBlock)
     left(4800);
     send(fromHex("F0 43 10 12 32 08 F7"));   // OP1 (slot 3) frequency, parameter 50: coarse 8, ratio 2.00
     const std::vector<float> next = left(256);
-    EXPECT_NEAR(Cents(FrequencyOf(std::span<const float>(next).subspan(16)), 880), 0, 5);
+    EXPECT_NEAR(Cents(FrequencyOf(std::span<const float>(next).subspan(32)), 880), 0, 5);
 }
 
 TEST_F(SimulatorSoundTest, ANoteFindsTheRecordsThatCameBeforeIt)

@@ -196,8 +196,8 @@ TEST(FmControlsTest, AChangeBetweenTwoBlocksIsHeardFromTheNextBlock)
     rig.setOperatorByte(0, OUT, 59);   // 40 steps: 30 dB down
     rig.setOperatorByte(0, FREQ, 8);   // ratio 2.00
     const std::vector<float> after = leftOfOneBlock();
-    // The level moves within the first 16 frames; after them all is new.
-    const std::span<const float> settled = std::span<const float>(after).subspan(16);
+    // The level moves within the first 32 frames, one control step; after them all is new.
+    const std::span<const float> settled = std::span<const float>(after).subspan(32);
     EXPECT_NEAR(Decibels(AmplitudeAt(settled, 880) / AmplitudeAt(before, 440)), -30, 1);
     EXPECT_NEAR(Cents(FrequencyOf(settled), 880), 0, 5);
 }

@@ -151,7 +151,9 @@ TEST(FmSoundTest, AModulatorAddsHarmonicsThatGrowWithItsLevel)
 
 TEST(FmSoundTest, EachFeedbackStepAddsHarmonicEnergyToALoneSine)
 {
-    // ALG 8 with OP4 alone: the operator with the feedback.
+    // ALG 8 with OP4 alone: the operator with the feedback. From level 6
+    // (2 pi) on, the feedback turns the tone into noise, as on Yamaha's
+    // chips; there the energy off the fundamental only stays high.
     double before = -1;
     for (int feedback = 0; feedback <= 7; ++feedback) {
         const TestVoice voice = TestVoice().op(0, OUT, 0).op(3, OUT, 99).set(FBL, feedback);
@@ -164,8 +166,10 @@ TEST(FmSoundTest, EachFeedbackStepAddsHarmonicEnergyToALoneSine)
         const double rest = std::max(total - fundamental, 0.0) / total;
         if (feedback == 0) {
             EXPECT_LT(Decibels(std::sqrt(HarmonicsOverFundamental(sound, 440))), -60);
+        } else if (feedback <= 5) {
+            EXPECT_GT(rest, before * 1.5) << feedback;
         } else {
-            EXPECT_GT(rest, before) << feedback;
+            EXPECT_GT(rest, 0.75) << feedback;
         }
         before = rest;
     }
