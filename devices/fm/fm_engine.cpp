@@ -176,7 +176,7 @@ void FmEngine::renderStep(float* stereo, int frames)
         const auto index = static_cast<std::size_t>(voice.instrument);
         const FmInstrumentSetup& instrument = setup_.instruments[index];
         const InstrumentState& state = state_[index];
-        float mono[STEP] = {};
+        float mono[STEP];
         voice.note.render(modulationOf(voice), mono, frames);
 
         float gain = CARRIER_LEVEL * instrument.volume * voice.level * Fraction(state.volume, 127) *

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 #include "fm_waves.h"
 
@@ -49,10 +50,10 @@ float GainOf(float db)
     return db >= INAUDIBLE_DB ? 0.0f : FastExp2(-db / DB_PER_HALVING);
 }
 
-// A phase offset of `cycles` cycles, wrapped into 32 bits.
-inline std::uint32_t PhaseOffset(float cycles)
+// A phase offset already in phase units (2^32 a cycle), wrapped into 32 bits.
+inline std::uint32_t PhaseOffset(float units)
 {
-    return static_cast<std::uint32_t>(static_cast<std::int64_t>(cycles * PHASE_UNITS_F));
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(units));
 }
 
 FmEnvelope::Rates RatesOf(const FmOperatorSetting& op, int reverb)
@@ -183,77 +184,120 @@ void FmNote::render(const FmNoteModulation& modulation, float* out, int frames)
     }
 }
 
-// The sample loop of one algorithm, the wiring fixed when it is compiled.
-// Operators run OP4, OP3, OP2, OP1: every modulator comes before what it
-// modulates in all eight algorithms.
+namespace {
+
+template <int ALGORITHM> constexpr bool Modulates(int from, int to)
+{
+    return (FM_ALGORITHMS[ALGORITHM].modulators[to] >> from & 1) != 0;
+}
+
+template <int ALGORITHM> constexpr bool Heard(int k)
+{
+    return (FM_ALGORITHMS[ALGORITHM].carriers >> k & 1) != 0;
+}
+
+// An operator nothing modulates but (for OP4) its own feedback.
+template <int ALGORITHM> constexpr bool Unmodulated(int k)
+{
+    return FM_ALGORITHMS[ALGORITHM].modulators[k] == 0;
+}
+
+constexpr float MODULATION_UNITS = MODULATION_CYCLES * PHASE_UNITS_F;
+
+} // namespace
+
+// One algorithm's samples, its wiring fixed when it is compiled. The first
+// pass runs OP4 with its feedback (each of its samples waits for the one
+// before) and, alongside, the operators nothing modulates; the second runs
+// each modulated operator over the whole step, OP3, OP2, OP1 in that order
+// (every modulator comes before what it modulates in all eight
+// algorithms), where no sample waits for another.
 template <int ALGORITHM> void FmNote::renderWith(float* out, int frames, const float* gainStep)
 {
-    constexpr auto modulates = [](int from, int to) { return (FM_ALGORITHMS[ALGORITHM].modulators[to] >> from & 1) != 0; };
-    constexpr auto heard = [](int k) { return (FM_ALGORITHMS[ALGORITHM].carriers >> k & 1) != 0; };
-    // Operator k's output for its phase and the sum of its modulators.
-    const auto sound = [](const FmWaveTable& wave, std::uint32_t phase, float modulation, float gain) {
-        return FmWaveAt(wave, phase + PhaseOffset(modulation * MODULATION_CYCLES)) * gain;
+    float y[FM_OPERATORS][MAX_STEP];
+    const FmWaveTable* wave[FM_OPERATORS];
+    for (int k = 0; k < FM_OPERATORS; ++k)
+        wave[k] = &FM_WAVES[voice_.op[k].wave];
+    const auto modulated = [&](auto k) {
+        constexpr int K = decltype(k)::value;
+        if constexpr (K < 3 && !Unmodulated<ALGORITHM>(K)) {
+            Operator& op = op_[K];
+            std::uint32_t phase = op.phase;
+            float gain = op.gain;
+            const float step = gainStep[K];
+            for (int n = 0; n < frames; ++n) {
+                float m = 0;
+                if constexpr (Modulates<ALGORITHM>(3, K))
+                    m += y[3][n];
+                if constexpr (K < 2 && Modulates<ALGORITHM>(2, K))
+                    m += y[2][n];
+                if constexpr (K < 1 && Modulates<ALGORITHM>(1, K))
+                    m += y[1][n];
+                y[K][n] = FmWaveAt(*wave[K], phase + PhaseOffset(m * MODULATION_UNITS)) * gain;
+                phase += op.increment;
+                gain += step;
+            }
+            op.phase = phase;
+            op.gain = std::max(gain, 0.0f);
+        }
     };
-    const FmWaveTable& w0 = FM_WAVES[voice_.op[0].wave];
-    const FmWaveTable& w1 = FM_WAVES[voice_.op[1].wave];
-    const FmWaveTable& w2 = FM_WAVES[voice_.op[2].wave];
-    const FmWaveTable& w3 = FM_WAVES[voice_.op[3].wave];
-    // OP4 hears the sum of its last two outputs; FM_FEEDBACK_CYCLES is for their mean.
-    const float feedback = FM_FEEDBACK_CYCLES[voice_.feedback] * 0.5f / MODULATION_CYCLES;
-    float g0 = op_[0].gain, g1 = op_[1].gain, g2 = op_[2].gain, g3 = op_[3].gain;
-    const float d0 = gainStep[0], d1 = gainStep[1], d2 = gainStep[2], d3 = gainStep[3];
-    std::uint32_t p0 = op_[0].phase, p1 = op_[1].phase, p2 = op_[2].phase, p3 = op_[3].phase;
-    const std::uint32_t i0 = op_[0].increment, i1 = op_[1].increment, i2 = op_[2].increment, i3 = op_[3].increment;
-    float h0 = feedbackHistory_[0];
-    float h1 = feedbackHistory_[1];
+
+    {
+        // OP4 hears the mean of its last two outputs; the older one's share
+        // is worked out off the path from one output to the next.
+        const float feedback = FM_FEEDBACK_CYCLES[voice_.feedback] * 0.5f * PHASE_UNITS_F;
+        std::uint32_t phase[FM_OPERATORS];
+        float gain[FM_OPERATORS];
+        std::uint32_t increment[FM_OPERATORS];
+        for (int k = 0; k < FM_OPERATORS; ++k) {
+            phase[k] = op_[k].phase;
+            gain[k] = op_[k].gain;
+            increment[k] = op_[k].increment;
+        }
+        float h0 = feedbackHistory_[0];
+        float h1 = feedbackHistory_[1];
+        const auto alongside = [&](auto k, int n) {
+            constexpr int K = decltype(k)::value;
+            if constexpr (Unmodulated<ALGORITHM>(K)) {
+                y[K][n] = FmWaveAt(*wave[K], phase[K]) * gain[K];
+                phase[K] += increment[K];
+                gain[K] += gainStep[K];
+            }
+        };
+        for (int n = 0; n < frames; ++n) {
+            const std::uint32_t older = PhaseOffset(h1 * feedback);
+            const float out3 = FmWaveAt(*wave[3], phase[3] + older + PhaseOffset(h0 * feedback)) * gain[3];
+            y[3][n] = out3;
+            h1 = h0;
+            h0 = out3;
+            phase[3] += increment[3];
+            gain[3] += gainStep[3];
+            alongside(std::integral_constant<int, 2>{}, n);
+            alongside(std::integral_constant<int, 1>{}, n);
+            alongside(std::integral_constant<int, 0>{}, n);
+        }
+        op_[3].phase = phase[3];
+        op_[3].gain = std::max(gain[3], 0.0f);
+        for (int k = 0; k < 3; ++k)
+            if (Unmodulated<ALGORITHM>(k)) {
+                op_[k].phase = phase[k];
+                op_[k].gain = std::max(gain[k], 0.0f);
+            }
+        feedbackHistory_[0] = h0;
+        feedbackHistory_[1] = h1;
+    }
+    modulated(std::integral_constant<int, 2>{});
+    modulated(std::integral_constant<int, 1>{});
+    modulated(std::integral_constant<int, 0>{});
 
     for (int n = 0; n < frames; ++n) {
-        const float y3 = sound(w3, p3, (h0 + h1) * feedback, g3);
-        h1 = h0;
-        h0 = y3;
-        float m2 = 0;
-        if constexpr (modulates(3, 2))
-            m2 += y3;
-        const float y2 = sound(w2, p2, m2, g2);
-        float m1 = 0;
-        if constexpr (modulates(3, 1))
-            m1 += y3;
-        if constexpr (modulates(2, 1))
-            m1 += y2;
-        const float y1 = sound(w1, p1, m1, g1);
-        float m0 = 0;
-        if constexpr (modulates(3, 0))
-            m0 += y3;
-        if constexpr (modulates(2, 0))
-            m0 += y2;
-        if constexpr (modulates(1, 0))
-            m0 += y1;
-        float sum = sound(w0, p0, m0, g0);
-        if constexpr (heard(1))
-            sum += y1;
-        if constexpr (heard(2))
-            sum += y2;
-        if constexpr (heard(3))
-            sum += y3;
-        out[n] += sum;
-        p0 += i0;
-        p1 += i1;
-        p2 += i2;
-        p3 += i3;
-        g0 += d0;
-        g1 += d1;
-        g2 += d2;
-        g3 += d3;
+        float sum = y[0][n];
+        if constexpr (Heard<ALGORITHM>(1))
+            sum += y[1][n];
+        if constexpr (Heard<ALGORITHM>(2))
+            sum += y[2][n];
+        if constexpr (Heard<ALGORITHM>(3))
+            sum += y[3][n];
+        out[n] = sum;
     }
-
-    op_[0].phase = p0;
-    op_[1].phase = p1;
-    op_[2].phase = p2;
-    op_[3].phase = p3;
-    op_[0].gain = std::max(g0, 0.0f);
-    op_[1].gain = std::max(g1, 0.0f);
-    op_[2].gain = std::max(g2, 0.0f);
-    op_[3].gain = std::max(g3, 0.0f);
-    feedbackHistory_[0] = h0;
-    feedbackHistory_[1] = h1;
 }

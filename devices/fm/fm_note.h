@@ -28,8 +28,8 @@ public:
     // Moves to another key without a new attack (legato in mono mode).
     void moveTo(int key);
 
-    // Adds `frames` (at most MAX_STEP) samples of the note to `out`; levels
-    // move smoothly from where the last step left them to this step's.
+    // Writes `frames` (at most MAX_STEP) samples of the note into `out`;
+    // levels move smoothly from where the last step left them to this step's.
     void render(const FmNoteModulation& modulation, float* out, int frames);
 
     // Every carrier's envelope has ended: the note is silent for good.
