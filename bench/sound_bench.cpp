@@ -73,7 +73,9 @@ double RealTimeRatio(int algorithm)
 }
 
 // An audio thread that renders one period every 5.3 ms, as a device would
-// ask for it, while the main thread plays notes into the simulator.
+// ask for it, while the main thread plays notes into the simulator as its
+// MIDI input would. For each note: how many periods it waited, and the wall
+// time from the note-on to the start of the period that carries it.
 void NoteOnLatency()
 {
     Tx81zSimulator synth;
@@ -86,19 +88,24 @@ void NoteOnLatency()
     using Clock = std::chrono::steady_clock;
     std::atomic<bool> stop{false};
     std::atomic<bool> waiting{false};
-    std::atomic<Clock::rep> heardAt{0};
+    std::atomic<long> started{0};                // periods begun so far
+    std::atomic<long> heardIn{-1};               // the period the note came out in
+    std::atomic<Clock::rep> heardStart{0};       // when that period began
     std::atomic<long> firstFrame{-1};
     std::thread audio([&] {
         std::vector<float> block(2 * PERIOD);
         const auto period = std::chrono::nanoseconds(static_cast<long>(PERIOD * 1e9 / RATE));
         auto next = Clock::now();
         while (!stop.load()) {
+            const long index = started.fetch_add(1) + 1;
+            const Clock::time_point begun = Clock::now();
             engine.render(block.data(), PERIOD);
             if (waiting.load()) {
                 const auto sounding = std::find_if(block.begin(), block.end(), [](float v) { return v != 0.0f; });
                 if (sounding != block.end()) {
-                    heardAt.store(Clock::now().time_since_epoch().count());
+                    heardStart.store(begun.time_since_epoch().count());
                     firstFrame.store(static_cast<long>((sounding - block.begin()) / 2));
+                    heardIn.store(index);
                     waiting.store(false);
                 }
             }
@@ -108,20 +115,22 @@ void NoteOnLatency()
     });
 
     std::vector<double> latencies;
+    int nextPeriod = 0;
     long latestFrame = 0;
-    for (int trial = 0; trial < 100; ++trial) {
+    constexpr int TRIALS = 100;
+    for (int trial = 0; trial < TRIALS; ++trial) {
         std::this_thread::sleep_for(std::chrono::microseconds(1000 + 397 * (trial % 13)));
-        firstFrame.store(-1);
         waiting.store(true);
         const std::uint8_t on[3] = {0x90, 69, 100};
+        const long before = started.load();
         const Clock::time_point sent = Clock::now();
         synth.send(on);
         while (waiting.load())
             std::this_thread::sleep_for(std::chrono::microseconds(100));
-        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::time_point(Clock::duration(heardAt.load())) - sent).count());
+        nextPeriod += heardIn.load() == before + 1;
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(Clock::time_point(Clock::duration(heardStart.load())) - sent).count());
         latestFrame = std::max(latestFrame, firstFrame.load());
-        const std::uint8_t off[3] = {0x80, 69, 0};
-        synth.send(off);
         const std::uint8_t silence[3] = {0xB0, 120, 0};
         synth.send(silence);
         std::this_thread::sleep_for(std::chrono::milliseconds(12));
@@ -130,9 +139,11 @@ void NoteOnLatency()
     audio.join();
     std::sort(latencies.begin(), latencies.end());
     const double period = PERIOD * 1000.0 / RATE;
-    std::printf("note-on to first sample, period %.2f ms:   median %.2f ms, worst %.2f ms  (goal: within one period)\n",
-                period, latencies[latencies.size() / 2], latencies.back());
-    std::printf("  the note starts at frame %ld of the first buffer that has it\n", latestFrame);
+    std::printf("note-on to first sample: in the next period after it came in %d of %d times (goal: within one period)\n",
+                nextPeriod, TRIALS);
+    std::printf("  from the note-on to the start of that period: median %.2f ms, worst %.2f ms (period %.2f ms)\n",
+                latencies[latencies.size() / 2], latencies.back(), period);
+    std::printf("  the note sounds from frame %ld of that period on\n", latestFrame);
 }
 
 } // namespace
