@@ -30,8 +30,9 @@ constexpr float INAUDIBLE_DB = 100.0f;
 constexpr int A3 = 69;
 constexpr double A3_HERTZ = 440.0;
 
-// 2^x for the levels and pitches of each step, to about 1e-7 of the value:
-// the integer part goes straight into the exponent, a polynomial does the rest.
+// 2^x for the levels and pitches of each step, within 2e-5 of the value (a
+// fortieth of a cent): the integer part goes straight into the exponent, the
+// series of 2^f to its sixth power does the rest.
 float FastExp2(float x)
 {
     x = std::clamp(x, -126.0f, 126.0f);
@@ -39,7 +40,6 @@ float FastExp2(float x)
     if (static_cast<float>(whole) > x)
         --whole;
     const float f = x - static_cast<float>(whole);
-    // 2^f on [0, 1): a fit of degree 6 to 2^f.
     const float p =
         1.0f + f * (0.693147182f + f * (0.240226507f + f * (0.0555040525f + f * (0.00961812911f + f * (0.00133335581f + f * 0.000154035304f)))));
     return p * std::bit_cast<float>(static_cast<std::uint32_t>(whole + 127) << 23);

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 // One period in FM_WAVE_STEPS steps. At 12 bits of phase the error of
-// reading the nearest step stays near 70 dB below the wave (which the
-// instrument's own log-sine tables are not far from), and a table of 16 KB
+// reading the nearest step stays about 70 dB below the wave (finer than the
+// 1024 steps a period of the FM chips of this family), and a table of 16 KB
 // stays in the first-level cache.
 constexpr int FM_WAVE_BITS = 12;
 constexpr int FM_WAVE_STEPS = 1 << FM_WAVE_BITS;
