@@ -146,8 +146,11 @@ void FmNote::setLevels()
 void FmNote::prepare(const FmNoteModulation& modulation, int frames, float* gainStep)
 {
     const float seconds = static_cast<float>(frames) / sampleRate_;
-    const double noteHertz =
-        A3_HERTZ * FastExp2((static_cast<float>(key_ - A3) + modulation.semitones) / 12.0f);
+    const float noteHertz =
+        static_cast<float>(A3_HERTZ) * FastExp2((static_cast<float>(key_ - A3) + modulation.semitones) * (1.0f / 12.0f));
+    // Phase units a sample for one hertz; a frequency stops at half the sample rate.
+    const float unitsPerHertz = static_cast<float>(PHASE_UNITS) / sampleRate_;
+    constexpr float HIGHEST_INCREMENT = 2147483648.0f;
     for (int k = 0; k < FM_OPERATORS; ++k) {
         const FmOperatorSetting& setting = voice_.op[k];
         Operator& op = op_[k];
@@ -162,8 +165,8 @@ void FmNote::prepare(const FmNoteModulation& modulation, int frames, float* gain
         }
         gainStep[k] = (op.target - op.gain) / static_cast<float>(frames);
 
-        const double hertz = op.ratio > 0 ? noteHertz * op.ratio : op.fixedHertz;
-        op.increment = static_cast<std::uint32_t>(std::min(hertz / sampleRate_, 0.5) * PHASE_UNITS);
+        const float hertz = op.ratio > 0 ? noteHertz * op.ratio : op.fixedHertz;
+        op.increment = static_cast<std::uint32_t>(std::min(hertz * unitsPerHertz, HIGHEST_INCREMENT));
     }
 }
 
