@@ -35,7 +35,7 @@ double Seconds(Clock::duration d)
 int BankReceive(Tx81zMidi& link)
 {
     SimProcess sim;
-    if (!sim.start(TX81Z_SIM, {"--api", "jack", "--wire-speed", "--name", "jack-bench-" + std::to_string(getpid()) + "-sim"})
+    if (!sim.start(TX81Z_SIM, {"--api", "jack", "--wire-speed", "--audio", "none", "--name", "jack-bench-" + std::to_string(getpid()) + "-sim"})
         || !ConnectMidiDevice(sim.device())) {
         std::printf("bank receive: tx81z-sim did not come up: %s\n", sim.problem().c_str());
         return 1;

@@ -2,9 +2,11 @@
 #include "tx81z_simulator.h"
 
 #include <algorithm>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
+#include "fm_records.h"
 #include "tx81z_dump.h"
 #include "tx81z_factory.h"
 
@@ -85,6 +87,16 @@ bool isYamahaSysEx(std::span<const Byte> message)
            std::all_of(message.begin() + 1, message.end() - 1, [](Byte byte) { return byte < 0x80; });
 }
 
+// A channel message whole: a status 0x80..0xEF and as many data bytes as it takes.
+bool isChannelMessage(std::span<const Byte> message)
+{
+    if (message.empty() || message[0] < 0x80 || message[0] >= 0xF0)
+        return false;
+    const Byte kind = message[0] & 0xF0;
+    const std::size_t length = kind == 0xC0 || kind == 0xD0 ? 2 : 3;
+    return message.size() == length && std::all_of(message.begin() + 1, message.end(), [](Byte b) { return b < 0x80; });
+}
+
 void recomputeChecksum(std::vector<Byte>& dump)
 {
     const std::span<const Byte> covered(dump.begin() + DUMP_HEAD_SIZE, dump.end() - 2);
@@ -154,12 +166,23 @@ void Tx81zSimulator::send(std::span<const std::uint8_t> message)
 {
     if (!powered_)
         return;
+    if (isChannelMessage(message)) {
+        recordProgramChange(message);
+        takeChannelMessage(message);
+        if (listener_ != nullptr)
+            listener_->accepted(message, state_);
+        return;
+    }
     // The kept ACED counts only for a voice dump that comes right after it.
     std::optional<Aced> acedBefore = std::exchange(acedForNextVoice_, std::nullopt);
-    if (takeMessage(message, acedBefore))
+    if (takeMessage(message, acedBefore)) {
         heard_.emplace_back(message.begin(), message.end());
-    else
+        followPlayMode(message);
+        if (listener_ != nullptr)
+            listener_->accepted(message, state_);
+    } else {
         acedForNextVoice_ = std::move(acedBefore);
+    }
 }
 
 void Tx81zSimulator::setPowered(bool on)
@@ -244,10 +267,13 @@ void Tx81zSimulator::clearHeard()
     heard_.clear();
 }
 
+void Tx81zSimulator::setListener(Tx81zListener* listener)
+{
+    listener_ = listener;
+}
+
 bool Tx81zSimulator::takeMessage(std::span<const std::uint8_t> message, const std::optional<Aced>& acedBefore)
 {
-    if (takeProgramChange(message))
-        return true;
     if (!isYamahaSysEx(message) || state_.system[SYSTEM_SYSEX_ON] == 0 || (message[2] & 0x0F) != device_)
         return false;
     switch (message[2] & 0xF0) {
@@ -258,12 +284,10 @@ bool Tx81zSimulator::takeMessage(std::span<const std::uint8_t> message, const st
     }
 }
 
-bool Tx81zSimulator::takeProgramChange(std::span<const std::uint8_t> message)
+void Tx81zSimulator::recordProgramChange(std::span<const std::uint8_t> message)
 {
-    if (message.size() != 2 || (message[0] & 0xF0) != PROGRAM_CHANGE || message[1] >= 0x80)
-        return false;
-    programChanges_[message[0] & 0x0F].push_back(message[1]);
-    return true;
+    if (message.size() == 2 && (message[0] & 0xF0) == PROGRAM_CHANGE && message[1] < 0x80)
+        programChanges_[message[0] & 0x0F].push_back(message[1]);
 }
 
 bool Tx81zSimulator::takeParameterChange(std::span<const std::uint8_t> message)
@@ -395,4 +419,63 @@ void Tx81zSimulator::transmit(std::span<const std::uint8_t> bytes)
         input_->receive(byte, due);
     }
     lastDue_ = due;
+}
+
+void Tx81zSimulator::takeChannelMessage(std::span<const std::uint8_t> message)
+{
+    constexpr Byte PROGRAM_CHANGE = 0xC0;
+    constexpr std::size_t SYSTEM_PROGRAM_CHANGE_IN = 3;   // 0 off, 1 common, 2 individual
+    constexpr Byte OMNI = 16;
+    constexpr std::size_t INSTRUMENT_SIZE = 12;
+    constexpr std::size_t INSTRUMENT_VOICEH = 1, INSTRUMENT_VOICEL = 2, INSTRUMENT_CHANEL = 3;
+    if ((message[0] & 0xF0) != PROGRAM_CHANGE)
+        return;
+    const Byte reception = state_.system[SYSTEM_PROGRAM_CHANGE_IN];
+    const Byte channel = message[0] & 0x0F;
+    const Byte program = message[1];
+    const Byte basic = state_.system[SYSTEM_RECEIVE_CHANNEL];
+    const bool onBasicChannel = basic == channel || basic >= OMNI;
+    if (reception == 0)
+        return;
+    if (state_.playMode == Tx81zPlayMode::Single) {
+        if (!onBasicChannel || program >= 32)
+            return;
+        FmUnpackVoiceSlot(std::span<const Byte, FM_VOICE_SLOT_SIZE>(&state_.vmem[program * TX81Z_VOICE_SLOT_SIZE],
+                                                                   FM_VOICE_SLOT_SIZE),
+                          state_.vced, state_.aced);
+        state_.operatorMask = ALL_OPERATORS_ON;
+        return;
+    }
+    if (reception == 1) {
+        if (onBasicChannel && program < 32)
+            FmUnpackPerformanceSlot(std::span<const Byte, FM_PERF_SLOT_SIZE>(
+                                        &state_.pmem[program * TX81Z_PERF_SLOT_SIZE], FM_PERF_SLOT_SIZE),
+                                    state_.pced);
+        return;
+    }
+    for (std::size_t k = 0; k < 8; ++k) {
+        Byte* instrument = &state_.pced[INSTRUMENT_SIZE * k];
+        if (instrument[INSTRUMENT_CHANEL] == channel || instrument[INSTRUMENT_CHANEL] >= OMNI) {
+            instrument[INSTRUMENT_VOICEH] = 0;
+            instrument[INSTRUMENT_VOICEL] = program;
+        }
+    }
+}
+
+void Tx81zSimulator::followPlayMode(std::span<const std::uint8_t> message)
+{
+    constexpr std::string_view PERFORMANCE_DUMP = "LM  8976PE";
+    const Byte kind = message[2] & 0xF0;
+    if (kind == PARAMETER_CHANNEL && message.size() == 7) {
+        if (message[3] == GROUP_VCED || message[3] == GROUP_ACED)
+            state_.playMode = Tx81zPlayMode::Single;
+        else if (message[3] == GROUP_PCED)
+            state_.playMode = Tx81zPlayMode::Performance;
+    } else if (kind == DUMP_CHANNEL && message.size() > DUMP_HEAD_SIZE + DUMP_NAME_SIZE) {
+        const std::string_view name(reinterpret_cast<const char*>(&message[DUMP_HEAD_SIZE]), DUMP_NAME_SIZE);
+        if (message[3] == dumpFormat(DumpKind::Vced).formatNumber)
+            state_.playMode = Tx81zPlayMode::Single;
+        else if (message[3] == DUMP_NAMED_FORMAT && name == PERFORMANCE_DUMP)
+            state_.playMode = Tx81zPlayMode::Performance;
+    }
 }

@@ -22,6 +22,9 @@ constexpr std::size_t TX81Z_PMEM_SIZE = 32 * TX81Z_PERF_SLOT_SIZE;    // 2432
 constexpr std::size_t TX81Z_EFFECT_SIZE = 55;
 constexpr std::size_t TX81Z_SYSTEM_SIZE = 27;
 
+// What the instrument plays: the edit voice, or the performance edit buffer.
+enum class Tx81zPlayMode : std::uint8_t { Single, Performance };
+
 // Everything the simulated instrument keeps, readable and writable by tests.
 // Bytes are stored as received, without range checks.
 struct Tx81zState {
@@ -33,8 +36,18 @@ struct Tx81zState {
     std::array<std::uint8_t, TX81Z_PMEM_SIZE> pmem{};      // 32 performances, packed
     std::array<std::uint8_t, TX81Z_EFFECT_SIZE> effect{};  // effect setup
     std::array<std::uint8_t, TX81Z_SYSTEM_SIZE> system{};  // system setup (1 midbch, 2 midtch, 7 sysavl, 8 mlock)
+    Tx81zPlayMode playMode = Tx81zPlayMode::Single;       // follows what was edited last (see below)
 
     bool operator==(const Tx81zState&) const = default;
+};
+
+// Told of every message the simulator took, right after it acted on it:
+// each System Exclusive message heard() keeps, and every channel message.
+// Called on the thread that sends to the simulator.
+class Tx81zListener {
+public:
+    virtual ~Tx81zListener() = default;
+    virtual void accepted(std::span<const std::uint8_t> message, const Tx81zState& state) = 0;
 };
 
 // Ways to damage the next dump the simulator sends, for tests of the checks.
@@ -73,9 +86,18 @@ enum class AnswerDamage {
 // - dump requests of every kind; the request for the additional voice data is
 //   answered by that dump followed by the voice dump;
 // - answers carry the transmit channel in byte 2;
-// - program changes (Cn pp) are only recorded per channel, for tests of
-//   what else shares the cable (the MT-260 panel); nothing else is assumed
-//   of them.
+// - program changes (Cn pp) are recorded per channel, for tests of what
+//   else shares the cable (the MT-260 panel);
+// - channel messages (notes, controllers, pitch bend) are for its sound and
+//   go to the listener; a program change acts on the memories as program
+//   change reception (system byte 3: off, common, individual) lets it: in
+//   single mode it copies internal voice 1..32 into the edit voice (presets
+//   A..D are not held), in performance mode it loads performance 1..32
+//   ("common", on the basic receive channel) or gives each instrument on
+//   its channel that voice number ("individual");
+// - it plays the edit voice after a voice dump or voice parameter change,
+//   and the performance after a performance dump or parameter change
+//   (assumed: the real instrument switches with its front panel).
 class Tx81zSimulator : public MidiEndpoint {
 public:
     Tx81zSimulator();   // factory-like content whose names show they come from the simulator
@@ -112,22 +134,27 @@ public:
     // oldest first (empty for any other channel); forgotten by resetToFactory.
     const std::vector<std::uint8_t>& programChanges(int channel) const;
 
-    // Every message it has accepted and acted on, for tests, oldest first.
+    // Every System Exclusive message it has accepted and acted on, for tests, oldest first.
     const std::vector<std::vector<std::uint8_t>>& heard() const;
     void clearHeard();
+
+    // Who is told of what it takes (nullptr: nobody); see Tx81zListener.
+    void setListener(Tx81zListener* listener);
 
 private:
     using Clock = std::chrono::steady_clock;
     using Aced = std::array<std::uint8_t, TX81Z_ACED_SIZE>;
 
     bool takeMessage(std::span<const std::uint8_t> message, const std::optional<Aced>& acedBefore);
-    bool takeProgramChange(std::span<const std::uint8_t> message);
+    void recordProgramChange(std::span<const std::uint8_t> message);
     bool takeParameterChange(std::span<const std::uint8_t> message);
     bool takeSystemParameter(std::uint8_t parameter, std::uint8_t value);
     bool takeEffectParameter(std::uint8_t parameter, std::uint8_t value);
     bool takeDump(std::span<const std::uint8_t> message, const std::optional<Aced>& acedBefore);
     bool takeRequest(std::span<const std::uint8_t> message);
     void followSystemChannels();
+    void takeChannelMessage(std::span<const std::uint8_t> message);
+    void followPlayMode(std::span<const std::uint8_t> message);
     void answerDump(DumpKind kind);
     void transmit(std::span<const std::uint8_t> bytes);
 
@@ -142,4 +169,5 @@ private:
     std::optional<Aced> acedForNextVoice_; // an ACED dump heard just before
     std::vector<std::vector<std::uint8_t>> heard_;
     std::array<std::vector<std::uint8_t>, 16> programChanges_;
+    Tx81zListener* listener_ = nullptr;
 };

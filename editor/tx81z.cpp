@@ -63,6 +63,7 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         midi = NewMidiLink();
         ConnectConfiguredMidiDevice();
+        ConnectConfiguredAudioDevice();
         GoHome();
         Create();
         return 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio.h"
 #include "io401.h"
 #include "midi_devices.h"
 #include "msgbox.h"
@@ -21,6 +22,7 @@ constexpr int ID_TRACK = 103;
 constexpr int ID_PRINTER = 104;
 constexpr int ID_PORT = 105;
 constexpr int ID_INTERFACE = 107;
+constexpr int ID_AUDIO = 600;
 
 constexpr int PATH_BUFFER = 128;
 constexpr int DEFAULT_PORT = 0x330;
@@ -36,6 +38,8 @@ char* DirString = nullptr;
 char* PrintString = nullptr;
 char PortString[4];
 Config* p = nullptr;
+// The audio outputs there are, looked for once each time the dialog opens.
+std::vector<std::string> AudioNames;
 // The last focus notification of the home, printer and port boxes: only
 // what the user types while a box has the focus is taken.
 WORD fsm_path_status = EN_KILLFOCUS;
@@ -67,9 +71,27 @@ WORD InterfaceLine(const std::vector<std::string>& devices)
     return 0;
 }
 
-// The lines of the MIDI interface list, as a table the list box object fills itself from.
+std::string ConfiguredAudio()
+{
+    char name[PATH_BUFFER];
+    GetProfileString("Wexo", "AudioDevice", AUDIO_OFF, name, sizeof name);
+    return name;
+}
+
+// The line of `names` that is `chosen`; the first when none is.
+WORD LineOf(const std::vector<std::string>& names, const std::string& chosen)
+{
+    for (std::size_t k = 0; k < names.size(); ++k)
+        if (names[k] == chosen)
+            return static_cast<WORD>(k);
+    return 0;
+}
+
+// The lines of the MIDI interface list (or another list of names), as a
+// table the list box object fills itself from.
 struct InterfaceTable {
-    InterfaceTable() : names(MidiDeviceNames())
+    InterfaceTable() : InterfaceTable(MidiDeviceNames()) {}
+    explicit InterfaceTable(std::vector<std::string> list) : names(std::move(list))
     {
         for (const std::string& name : names)
             lines.push_back(name.c_str());
@@ -129,6 +151,11 @@ void SaveSettings(HWND hDlg)
         WriteProfileString("Wexo", "MidiDevice", device);
         ConnectConfiguredMidiDevice();
     }
+    char audio[PATH_BUFFER];
+    if (p->SoundOutput.AskValue() >= 0 && GetDlgItemText(hDlg, ID_AUDIO, audio, sizeof audio) > 0) {
+        WriteProfileString("Wexo", "AudioDevice", audio);
+        ConnectConfiguredAudioDevice();
+    }
 }
 
 BOOL Close(HWND hDlg)
@@ -161,6 +188,7 @@ BOOL Open(HWND hDlg)
         DirString = nullptr;
         return TRUE;
     }
+    AudioNames = AudioOutputList();
     p = new Config(hDlg);
     fsm_path_status = EN_KILLFOCUS;
     fsm_print_status = EN_KILLFOCUS;
@@ -173,7 +201,8 @@ BOOL Open(HWND hDlg)
 Config::Config(HWND hDlg)
     : MidiChan(hDlg, ID_CHANNEL, Chan_tab, static_cast<WORD>(midi->AskChanel() + 1)),
       MpuTrack(hDlg, ID_TRACK, Track_tab, static_cast<BYTE>(midi->AskMPUtrack())),
-      MidiInterface(hDlg, ID_INTERFACE, InterfaceTable().lines.data(), InterfaceLine(MidiDeviceNames()))
+      MidiInterface(hDlg, ID_INTERFACE, InterfaceTable().lines.data(), InterfaceLine(MidiDeviceNames())),
+      SoundOutput(hDlg, ID_AUDIO, InterfaceTable(AudioNames).lines.data(), LineOf(AudioNames, ConfiguredAudio()))
 {
     GetProfileString("Wexo", "Home", "C:\\WEXO", DirString, PATH_BUFFER);
     SetDlgItemText(hDlg, ID_HOME, DirString);
@@ -196,7 +225,8 @@ BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
         case ID_PORT: EditBoxNotification(hDlg, wParam, HIWORD(lParam)); return TRUE;
         case ID_CHANNEL:
         case ID_TRACK:
-        case ID_INTERFACE: return TRUE;   // the lists are read at OK
+        case ID_INTERFACE:
+        case ID_AUDIO: return TRUE;   // the lists are read at OK
         case IDOK:
             SaveSettings(hDlg);
             return Close(hDlg);
@@ -216,4 +246,15 @@ void ConnectConfiguredMidiDevice()
     const std::string text = "The MIDI interface \"" + device + "\" is not there. Wexo uses the " +
                              SIMULATOR_DEVICE + " until you choose another one in Configure.";
     MessageBox(GetActiveWindow(), text.c_str(), "MIDI interface", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ConnectConfiguredAudioDevice()
+{
+    const std::string output = ConfiguredAudio();
+    std::string problem;
+    if (UseAudioOutput(output, problem))
+        return;
+    const std::string text = "The audio output \"" + output + "\" does not play (" + problem +
+                             "). The simulated TX81Z stays silent until you choose another one in Configure.";
+    MessageBox(GetActiveWindow(), text.c_str(), "Audio output", MB_OK | MB_ICONEXCLAMATION);
 }

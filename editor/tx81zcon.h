@@ -1,4 +1,4 @@
-// The configuration dialog: home directory, printer, interface port, MIDI channel, MPU-401 track and MIDI interface.
+// The configuration dialog: home directory, printer, interface port, MIDI channel, MPU-401 track, MIDI interface and audio output.
 #pragma once
 #include "wcl.h"
 
@@ -10,6 +10,7 @@ public:
     FixedComboBox MidiChan;        // control 102: "OFF", "1" .. "16"; index = channel number
     FixedComboBox MpuTrack;        // control 103: "TRK1" .. "TRK8"; index = track - 1
     FixedComboBox MidiInterface;   // control 107: the simulator, then the real MIDI ports
+    FixedComboBox SoundOutput;     // control 600: "Off", the default output, then the audio outputs found
 };
 
 BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam);
@@ -18,3 +19,8 @@ BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam);
 // simulator when none is named). A port that is not there any more leaves
 // the simulator in place and says so in a message box.
 void ConnectConfiguredMidiDevice();
+
+// Lets the simulated TX81Z sound through the audio output named under
+// AudioDevice ("Off" when none is named). An output that does not play
+// leaves the simulator silent and says why in a message box.
+void ConnectConfiguredAudioDevice();

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "audio_output.h"
+#include "channel_assembler.h"
 #include "paced_output.h"
 #include "sim_options.h"
 #include "sim_port.h"
+#include "sim_render.h"
+#include "sim_sound.h"
 #include "sysex_assembler.h"
 #include "tx81z_simulator.h"
 
@@ -32,12 +36,20 @@ int main(int argc, char** argv)
         std::fputs(SIM_USAGE, stderr);
         return 2;
     }
+    if (options->listAudio) {
+        for (const std::string& name : AudioOutputNames())
+            std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (!options->render.empty())
+        return RenderOffline(*options);
     const sigset_t stop = StopSignals();
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
     Tx81zSimulator synth;
     synth.setDevice(options->device - 1);
     synth.setWireSpeed(options->wireSpeed);
+    SimSound sound(synth, options->audio, options->name);
     std::unique_ptr<SimPort> port;
     {
         PacedOutput output([&port](std::span<const std::uint8_t> piece) {
@@ -46,9 +58,15 @@ int main(int argc, char** argv)
         });
         synth.connect(&output);
         SysExAssembler assembler([&synth](std::span<const std::uint8_t> message) { synth.send(message); });
+        ChannelAssembler notes([&synth](std::span<const std::uint8_t> message) { synth.send(message); });
         std::string error;
-        port = SimPort::Open(*options, [&assembler](std::span<const std::uint8_t> piece) { assembler.take(piece); },
-                             error);
+        port = SimPort::Open(
+            *options,
+            [&assembler, &notes](std::span<const std::uint8_t> piece) {
+                assembler.take(piece);
+                notes.take(piece);
+            },
+            error);
         if (!port) {
             std::fprintf(stderr, "tx81z-sim: cannot open a MIDI port: %s\n", error.c_str());
             return 1;

@@ -529,3 +529,110 @@ TEST_F(Tx81zSimulatorTest, ResetToFactoryRestoresContentForTheCurrentDevice)
 }
 
 } // namespace
+
+namespace {
+
+// Every message the simulator tells its listener of, with the play mode it was in then.
+class RecordingListener : public Tx81zListener {
+public:
+    void accepted(std::span<const std::uint8_t> message, const Tx81zState& state) override
+    {
+        messages.emplace_back(message.begin(), message.end());
+        modes.push_back(state.playMode);
+    }
+    std::vector<Bytes> messages;
+    std::vector<Tx81zPlayMode> modes;
+};
+
+} // namespace
+
+TEST_F(Tx81zSimulatorTest, ChannelMessagesReachTheListenerInOrderAndLeaveHeardAlone)
+{
+    RecordingListener listener;
+    synth.setListener(&listener);
+    const Tx81zState before = synth.state();
+    const std::vector<Bytes> played = {fromHex("90 45 64"), fromHex("B0 01 40"), fromHex("F0 43 10 12 27 1F F7"),
+                                       fromHex("E0 00 40"), fromHex("85 45 00"), fromHex("D3 20")};
+    for (const Bytes& message : played)
+        send(message);
+    send("90 45");        // a data byte missing
+    send("90 C5 40");     // a status byte where a data byte belongs
+    EXPECT_EQ(listener.messages, played);
+    EXPECT_EQ(synth.heard(), std::vector<Bytes>{fromHex("F0 43 10 12 27 1F F7")});
+    EXPECT_EQ(synth.state().vced[39], 0x1F);
+    synth.state().vced[39] = before.vced[39];
+    EXPECT_EQ(synth.state(), before);
+
+    synth.setPowered(false);
+    send("90 45 64");
+    EXPECT_EQ(listener.messages.size(), played.size());
+}
+
+TEST_F(Tx81zSimulatorTest, PlayModeFollowsWhatWasEditedLast)
+{
+    struct Case {
+        Bytes message;
+        Tx81zPlayMode mode;
+    };
+    const Case cases[] = {
+        {fromHex("F0 43 10 10 62 01 F7"), Tx81zPlayMode::Performance},   // performance parameter
+        {fromHex("F0 43 10 12 27 1F F7"), Tx81zPlayMode::Single},        // voice parameter
+        {namedDump(0, "LM  8976PE", pattern(110, 2)), Tx81zPlayMode::Performance},
+        {fromHex("F0 43 10 10 7B 00 40 F7"), Tx81zPlayMode::Performance},   // a system parameter changes nothing
+        {fromHex("F0 43 10 13 02 05 F7"), Tx81zPlayMode::Single},        // additional voice parameter
+        {namedDump(0, "LM  8976PM", pattern(2432, 2)), Tx81zPlayMode::Single},   // the memories neither
+        {fromHex("F0 43 10 10 00 02 F7"), Tx81zPlayMode::Performance},
+        {vcedDump(pattern(93, 4)), Tx81zPlayMode::Single},
+    };
+    for (const Case& c : cases) {
+        send(c.message);
+        EXPECT_EQ(synth.state().playMode, c.mode) << WireLog::hex(c.message);
+    }
+}
+
+TEST_F(Tx81zSimulatorTest, ProgramChangeInSingleModeCopiesAnInternalVoiceIntoTheEditVoice)
+{
+    struct Case {
+        const char* message;
+        int receptionSetting;   // system byte 3: 0 off, 1 common, 2 individual
+        int slot;               // the voice memory slot that lands in the edit voice, -1 for none
+    };
+    const Case cases[] = {
+        {"C0 05", 1, 5},
+        {"C0 1F", 2, 31},
+        {"C0 05", 0, -1},    // reception off
+        {"C1 05", 1, -1},    // not the basic receive channel
+        {"C0 20", 1, -1},    // A01: the presets are not held
+    };
+    for (const Case& c : cases) {
+        synth.resetToFactory();
+        synth.state().system[3] = static_cast<std::uint8_t>(c.receptionSetting);
+        synth.state().operatorMask = 0x03;
+        const Tx81zState before = synth.state();
+        send(c.message);
+        if (c.slot < 0) {
+            EXPECT_EQ(synth.state(), before) << c.message;
+            continue;
+        }
+        EXPECT_EQ(text(synth.state().vced, 77, 10), "SIM VCE " + std::string(c.slot < 9 ? "0" : "") + std::to_string(c.slot + 1))
+            << c.message;
+        EXPECT_EQ(synth.state().vced[52], c.slot % 8) << c.message;   // the slot's algorithm
+        EXPECT_EQ(synth.state().operatorMask, 0x0F);
+    }
+}
+
+TEST_F(Tx81zSimulatorTest, ProgramChangeInPerformanceModeLoadsAPerformanceOrGivesInstrumentsAVoice)
+{
+    send("F0 43 10 10 62 00 F7");   // into performance mode
+    send("C0 03");
+    EXPECT_EQ(text(synth.state().pced, 100, 10), text(synth.state().pmem, 3 * 76 + 66, 10));
+
+    synth.state().system[3] = 2;    // individual: each instrument on its own channel
+    synth.state().pced[3] = 4;      // instrument 1 on channel 5
+    synth.state().pced[12 + 3] = 16;   // instrument 2 on every channel
+    synth.state().pced[24 + 3] = 6;
+    send("C4 47");
+    EXPECT_EQ(synth.state().pced[2], 0x47);
+    EXPECT_EQ(synth.state().pced[12 + 2], 0x47);
+    EXPECT_NE(synth.state().pced[24 + 2], 0x47);
+}

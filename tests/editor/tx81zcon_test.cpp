@@ -149,3 +149,35 @@ TEST_F(ConfigTest, MissingMidiPortFallsBackToTheSimulatorWithAWord)
     EXPECT_NE(TheHeadlessBackend().boxes().front().text.find("Long Gone USB MIDI"), std::string::npos);
     EXPECT_EQ(profile("MidiDevice"), "Long Gone USB MIDI") << "the choice is kept for when the port is back";
 }
+
+TEST_F(ConfigTest, TheAudioOutputListStartsWithOffAndOkKeepsTheChoice)
+{
+    constexpr int AUDIO_LIST = 600;
+    openConfigure();
+    LRESULT lines = 0;
+    std::string second;
+    then([&] {
+        EXPECT_EQ(Text(AUDIO_LIST), "Off");
+        lines = SendMessage(item(AUDIO_LIST), CB_GETCOUNT, 0, 0);
+        UserSelect(item(AUDIO_LIST), 1, false);
+    });
+    then([&] {
+        second = Text(AUDIO_LIST);
+        UserSelect(item(AUDIO_LIST), 0, false);
+    });
+    press(IDOK);
+    runProgram();
+    EXPECT_GE(lines, 2);
+    EXPECT_EQ(second, "Default output");
+    EXPECT_EQ(profile("AudioDevice"), "Off");
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
+}
+
+TEST_F(ConfigTest, AnAudioOutputThatIsNotThereLeavesTheSimulatorSilentWithAWord)
+{
+    WriteProfileString("Wexo", "AudioDevice", "ALSA: Long Gone Sound Card");
+    runProgram();
+    ASSERT_FALSE(TheHeadlessBackend().boxes().empty());
+    EXPECT_NE(TheHeadlessBackend().boxes().front().text.find("Long Gone Sound Card"), std::string::npos);
+    EXPECT_EQ(profile("AudioDevice"), "ALSA: Long Gone Sound Card") << "the choice is kept for when the card is back";
+}

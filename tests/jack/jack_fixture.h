@@ -40,7 +40,7 @@ protected:
     // A name of its own per test process, so a sim left over elsewhere cannot answer.
     bool startSim()
     {
-        return sim.start(TX81Z_SIM, {"--api", "jack", "--wire-speed", "--device", "1", "--name",
+        return sim.start(TX81Z_SIM, {"--api", "jack", "--wire-speed", "--audio", "none", "--device", "1", "--name",
                                      "tx81z-sim-" + std::to_string(getpid()) + "-test"});
     }
 
