@@ -1,14 +1,11 @@
 // The bank-file operations the voice, performance and effect librarians share: opening, saving and closing a bank with its comments.
 #include "bank_library.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "msgbox.h"
 #include "opendlg.h"
-#include "openfile.h"
 #include "problem.h"
 #include "savasdlg.h"
 #include "tx81zcmt.h"
@@ -16,36 +13,20 @@
 #include "wcl.h"
 
 //
-// Bank files are written beside their old copy and renamed into place, so a
-// write that fails half way (disk full, no permission) leaves the old file
-// whole; the comment record is then written into the new file.
+// Bank files are written whole or not at all (the transport's PatchToFile
+// writes beside the old copy and renames): a write that fails half way (disk
+// full, no permission) leaves the old file whole; the comment record is then
+// written into the new file.
 //
 namespace {
 
-constexpr char NEW_FILE_SUFFIX[] = ".wexo-new";   // the new copy beside the bank file until it is renamed
-
-// Writes the bank's bytes to the file name through a new copy beside it;
-// 0, or -1 with the old file untouched. An empty name fails.
+// Writes the bank's bytes to the file name; 0, or -1 with the old file
+// untouched. An empty name fails.
 int WriteBankData(const BankLibrary& library, const char* name)
 {
     if (!midi || !*name)
         return -1;
-    char target[PATH_MAX];
-    NativePath(name, target, sizeof target);
-    char fresh[PATH_MAX + sizeof NEW_FILE_SUFFIX];
-    std::snprintf(fresh, sizeof fresh, "%s%s", target, NEW_FILE_SUFFIX);
-    if (midi->PatchToFile(fresh, library.bank, library.size) != 0) {
-        std::remove(fresh);
-        return -1;
-    }
-    struct stat old{};
-    if (::stat(target, &old) == 0)
-        ::chmod(fresh, old.st_mode & 07777);   // the bank file keeps its permissions
-    if (std::rename(fresh, target) != 0) {
-        std::remove(fresh);
-        return -1;
-    }
-    return 0;
+    return midi->PatchToFile(name, library.bank, library.size);
 }
 
 void SaveCommentsTo(const BankLibrary& library, const char* name)

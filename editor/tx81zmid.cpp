@@ -5,6 +5,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "dump_file.h"
 #include "io401.h"
 #include "openfile.h"
 #include "profile.h"
@@ -168,15 +169,11 @@ int Tx81zMidi::GetPatch(char* Buf, int BufLen, const char* Ident)
     return result;
 }
 
+// Written beside and renamed into place: a full disk never leaves an empty
+// or half-written dump file behind.
 int Tx81zMidi::PatchToFile(const char* Fname, const char* Buf, int Len)
 {
-    OFSTRUCT of;
-    const HFILE handle = OpenFile(Fname, &of, OF_CREATE | OF_WRITE);
-    if (handle == HFILE_ERROR)
-        return -1;
-    const long written = WriteAll(handle, Buf, Len);
-    ::close(handle);
-    return written == Len ? 0 : -1;
+    return WriteWholeFile(Fname, Buf, Len);
 }
 
 int Tx81zMidi::PatchFromFile(const char* Fname, char* Buf, int Len)
