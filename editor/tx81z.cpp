@@ -10,6 +10,7 @@
 #include "tx81zabo.h"
 #include "tx81zcon.h"
 #include "tx81zmid.h"
+#include "tx81zpe1.h"
 #include "tx81zvp1.h"
 #include "wcl.h"
 
@@ -18,6 +19,7 @@ namespace {
 // Main-menu commands.
 constexpr WPARAM CMD_CONFIGURE = 101;
 constexpr WPARAM CMD_VOICE_EDIT = 130;
+constexpr WPARAM CMD_PERF_EDIT = 131;
 constexpr WPARAM CMD_ABOUT = 190;
 constexpr WPARAM CMD_HELP = 191;
 
@@ -72,6 +74,7 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
         switch (wParam) {
         case CMD_CONFIGURE: ModalDialog("CONF", CONFIG_DIAL, GetHandle()); return 0;
         case CMD_VOICE_EDIT: ModalDialog("VOICE1", VOICE_PAGE1, GetHandle()); return 0;
+        case CMD_PERF_EDIT: ModalDialog("PERF1", PERF_PAGE1, GetHandle()); return 0;
         case CMD_ABOUT: ModalDialog("ABOUT", ABOUT_DIAL, GetHandle()); return 0;
         case CMD_HELP: Help(); return 0;
         default: break;

@@ -56,11 +56,13 @@ public:
         : FixedComboBox(Init_hDlg, Init_ident, strings, Init_index), MidiParam(Init_paramid, Init_group)
     {
     }
-    // Sends the selected line only on a changed selection (CBN_SELCHANGE).
+    // Sends the selected line only on a changed selection (CBN_SELCHANGE);
+    // a box left without a selection sends nothing.
     void IsUpdated(WORD NotifiCode)
     {
-        if (NotifiCode == CBN_SELCHANGE)
-            SendParam(static_cast<char>(AskValue()));
+        const short v = AskValue();
+        if (NotifiCode == CBN_SELCHANGE && v >= 0)
+            SendParam(static_cast<char>(v));
     }
 };
 
@@ -71,9 +73,9 @@ public:
     using MidiFixedComboBox::MidiFixedComboBox;
     void IsUpdated(WORD NotifiCode)
     {
-        if (NotifiCode != CBN_SELCHANGE)
-            return;
         const short v = AskValue();
+        if (NotifiCode != CBN_SELCHANGE || v < 0)
+            return;
         SendParam(static_cast<char>(v >> 7), static_cast<char>(v & 0x7F));
     }
 };
