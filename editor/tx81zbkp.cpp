@@ -130,6 +130,8 @@ const BankLibrary PERF_LIBRARY = {
     .Unpack = UnpackPerf,
     .ListDialog = READPERFDLG,
     .frame = &PMEM_FRAME,
+    .entriesLabel = "&Performances:",
+    .entryCommentLabel = "Performance &comment:",
 };
 
 void AllocComment() { ::AllocComment(PERF_LIBRARY); }

@@ -39,6 +39,16 @@ const std::function<void()> STEPS[] = {
     [] { Save("diagram_alg5"); UserKey(GetActiveWindow(), VK_ESCAPE); },
     [] { UserSelect(Item(194), 7, false); },
     [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
+    // The performance editor on the factory's "Wind Band", taken from the bank's bulk dump.
+    [] { UserMenu(MainWindowHandle, 131); },
+    [] { UserMenu(GetActiveWindow(), 502); },
+    [] { UserType(Item(102), WEXO_FIXTURES "/factory-performances.syx"); },
+    [] { UserClick(Item(IDOK)); },
+    [] { UserSelect(Item(101), 5, false); },
+    [] { Save("perf_bank_list"); UserClick(Item(IDOK)); },
+    [] { Save("perf_page1"); UserClick(Item(107)); },
+    [] { Save("perf_page2"); UserClick(Item(107)); },
+    [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
     [] { UserClose(MainWindowHandle); },
 };
 
