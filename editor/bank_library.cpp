@@ -71,13 +71,14 @@ bool StartsWithFrame(const BankLibrary& library, const unsigned char* bytes, lon
         && (!frame->name || std::memcmp(bytes + FRAME_HEAD, frame->name, FRAME_NAME) == 0);
 }
 
-// Takes the bank out of a whole bulk dump; false when the dump is cut short,
+// Takes the bank out of a whole bulk dump (what follows it in the file, such
+// as further messages, is not looked at); false when the dump is cut short,
 // its checksum is wrong or it does not end in F7.
 bool TakeFramedBank(const BankLibrary& library, const char* bytes, long got)
 {
     const int framed = FramedSize(library);
     const int covered = NameSize(*library.frame) + library.size;   // the checksum covers name and bank
-    if (got != framed || static_cast<unsigned char>(bytes[framed - 1]) != END_OF_EXCLUSIVE
+    if (got < framed || static_cast<unsigned char>(bytes[framed - 1]) != END_OF_EXCLUSIVE
         || bytes[framed - 2] != midi->CheckSum(bytes + FRAME_HEAD, static_cast<unsigned>(covered)))
         return false;
     std::memcpy(library.bank, bytes + FRAME_HEAD + NameSize(*library.frame), static_cast<std::size_t>(library.size));
@@ -94,8 +95,7 @@ BankRead ReadBankBytes(const BankLibrary& library, const char* name)
     const HFILE handle = OpenFile(name, &of, OF_READ);
     if (handle == HFILE_ERROR)
         return BankRead::Failed;
-    // One byte more than a whole dump, so that a longer file is not taken for one.
-    const long room = std::max(library.size, FramedSize(library) + 1);
+    const long room = std::max(library.size, FramedSize(library));
     std::vector<char> bytes(static_cast<std::size_t>(room));
     const long got = ReadAll(handle, bytes.data(), room);
     ::close(handle);

@@ -60,8 +60,8 @@ int RunBankList(const BankLibrary& library, HWND hDlg);
 // and bank, file name, comments and the editor's title stay as they were.
 // Where the library names a frame, a file that starts with that frame's head
 // (any device number, whatever its extension) is read as the bulk dump: the
-// bank's bytes inside it are taken when the file holds the whole dump, its
-// checksum is right and it ends in F7 (else "Cannot read bank file " as
+// bank's bytes inside it are taken when the file holds the whole dump (more
+// may follow it), its checksum is right and it ends in F7 (else "Cannot read bank file " as
 // above). Such a bank comes with empty comments and no bank file, so that
 // saving it asks for a bank file of the librarian's own kind and never
 // writes over the dump.
