@@ -60,8 +60,10 @@ public:
     // a box left without a selection sends nothing.
     void IsUpdated(WORD NotifiCode)
     {
+        if (NotifiCode != CBN_SELCHANGE)
+            return;
         const short v = AskValue();
-        if (NotifiCode == CBN_SELCHANGE && v >= 0)
+        if (v >= 0)
             SendParam(static_cast<char>(v));
     }
 };
@@ -73,8 +75,10 @@ public:
     using MidiFixedComboBox::MidiFixedComboBox;
     void IsUpdated(WORD NotifiCode)
     {
+        if (NotifiCode != CBN_SELCHANGE)
+            return;
         const short v = AskValue();
-        if (NotifiCode != CBN_SELCHANGE || v < 0)
+        if (v < 0)
             return;
         SendParam(static_cast<char>(v >> 7), static_cast<char>(v & 0x7F));
     }
