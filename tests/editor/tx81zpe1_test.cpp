@@ -1,6 +1,7 @@
 // Tests of performance page 1: the first opening, damaged records kept, the eight-note rule, the voice box, the name, the refreshes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "perf_fixture.h"
@@ -70,26 +71,36 @@ PCED Damaged()
     return record;
 }
 
-TEST_F(PerfTest, UnchangedRecordsComeBackByteForByteThroughBothPages)
+TEST_F(PerfTest, UnchangedRecordsComeBackByteForByteThroughBothPagesAndThePrint)
 {
     PCED allOnes;
     std::memset(&allOnes, 0xFF, sizeof allOnes);
     const struct {
         const char* label;
         PCED record;
-    } cases[] = {{"default", DefaultPerformance()}, {"damaged", Damaged()}, {"all 0xFF", allOnes}};
+        const char* printed;   // a line of its sheet
+    } cases[] = {{"default", DefaultPerformance(), "Voice No.     :   I01   I02"},
+                 {"damaged", Damaged(), "Max Notes     :     9    15     1"},
+                 {"all 0xFF", allOnes, "Max Notes     :   255   255"}};
     for (const auto& c : cases) {
         SetUp();
+        WriteProfileString("Wexo", "Printer", "sheet.txt");
+        std::filesystem::remove(home.path() / "sheet.txt");
         writeDump(c.record);
         openPerfEditor();
         then(forgetWire);
         then([] { UserClick(item(ID_PERF_PAGE)); });
         then([] { UserClick(item(ID_PERF_PAGE)); });   // "Page 1" closes page 2
+        then([] { UserMenu(active(), 508); });
         std::vector<std::string> sent;
         then([&] { sent = wire(); });
         runProgram();
         EXPECT_EQ(dumpFile(), bytes(c.record)) << c.label;
         EXPECT_TRUE(sent.empty()) << c.label << ": building the pages sends nothing";
+        const std::string sheet = home.read("sheet.txt");
+        ASSERT_GE(sheet.size(), 10u) << c.label;
+        EXPECT_EQ(sheet.substr(sheet.size() - 10), "------\r\n\r\n") << c.label << ": a whole sheet";
+        EXPECT_NE(sheet.find(c.printed), std::string::npos) << c.label;
     }
 }
 
