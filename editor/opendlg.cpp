@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "file_dialog.h"
+#include "openfile.h"
 
 char OpenName[FILE_NAME_SIZE] = "";
 char DefSpec[FILE_SPEC_SIZE] = "*.*";
@@ -18,12 +19,12 @@ namespace {
 bool HasWildcard(const char* text) { return std::strpbrk(text, "*?") != nullptr; }
 
 // A typed pattern becomes the listed one; its directory part, when it has
-// one, the listing prefix. A file part too long for DefSpec is refused.
-void TakePattern(HWND hDlg)
+// one, is entered by the listing. A file part too long for DefSpec is refused.
+void TakePattern(HWND hDlg, char* typed)
 {
     char path[FILE_NAME_SIZE];
     char file[FILE_NAME_SIZE];
-    SeparateFile(hDlg, path, file, OpenName);
+    SeparateFile(hDlg, path, file, typed);
     if (std::strlen(file) >= sizeof DefSpec) {
         RefuseName(hDlg, "Illegal file name specified.");
         return;
@@ -35,15 +36,20 @@ void TakePattern(HWND hDlg)
     UpdateListBox(hDlg);
 }
 
+// OpenName changes only when a name is chosen, so that a pattern typed and
+// cancelled never shows up as the bank's name.
 void OpenPressed(HWND hDlg)
 {
-    GetDlgItemText(hDlg, FILE_DLG_NAME, OpenName, sizeof OpenName);
-    if (HasWildcard(OpenName)) {
-        TakePattern(hDlg);
-    } else if (!*OpenName) {
+    char typed[FILE_NAME_SIZE];
+    GetDlgItemText(hDlg, FILE_DLG_NAME, typed, sizeof typed);
+    if (HasWildcard(typed)) {
+        TakePattern(hDlg, typed);
+    } else if (!*typed) {
         RefuseName(hDlg, "No file name specified.");
     } else {
-        AddExt(OpenName, DefExt);
+        AddExt(typed, DefExt);
+        MatchExistingCase(typed, sizeof typed);   // the listing ignores case, so does the name typed
+        std::strcpy(OpenName, typed);
         EndDialog(hDlg, 1);
     }
 }
@@ -92,7 +98,14 @@ BOOL OPENDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void UpdateListBox(HWND hDlg) { ListFiles(hDlg, DefPath, DefSpec); }
+// DefPath is entered once: from then on the listing follows the directory the
+// dialog is in, so that a later pattern or the next opening does not climb
+// into the same relative path again.
+void UpdateListBox(HWND hDlg)
+{
+    ListFiles(hDlg, DefPath, DefSpec);
+    DefPath[0] = '\0';
+}
 
 void SeparateFile(HWND, char* lpDestPath, char* lpDestFileName, char* lpSrcFileName)
 {

@@ -17,17 +17,18 @@ constexpr UINT FILE_DLG_LISTING = DDL_DRIVES | DDL_DIRECTORY;   // 0x4010
 // Callers set DefSpec and the buffer of DefExt, run "OpenDlg" with OPENDLG
 // and, when it ends with 1, take the name from OpenName. All keep their
 // values from one run to the next.
-extern char OpenName[FILE_NAME_SIZE];   // the name chosen; empty at start
+extern char OpenName[FILE_NAME_SIZE];   // the name last chosen (a file in another case than typed: its own spelling); empty at start
 extern char DefSpec[FILE_SPEC_SIZE];    // the pattern listed; "*.*" at start
 extern char* DefExt;                    // FILE_EXT_SIZE characters; ".xxx" at start
-extern char DefPath[FILE_NAME_SIZE];    // directory put before DefSpec when listing; empty at start
+extern char DefPath[FILE_NAME_SIZE];    // directory entered at the next listing; empty at start
 
 // Ends with 1 (the name is in OpenName) or 2 (cancelled).
 BOOL OPENDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Lists DefPath + DefSpec in the file list with the current directory in its
-// text, and puts DefSpec into the name field. A DefPath that cannot be
-// entered from the current directory leaves list and directory as they were.
+// text, and puts DefSpec into the name field; DefPath is then emptied, having
+// been entered. A DefPath that cannot be entered from the current directory
+// leaves list and directory as they were.
 void UpdateListBox(HWND hDlg);
 // Splits lpSrcFileName after its last ":", "\" or "/": the directory part
 // (with that character) into lpDestPath, the rest into lpDestFileName; without

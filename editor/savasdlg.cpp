@@ -1,9 +1,12 @@
 // The save-as dialog: listing a pattern, walking directories from the list, taking a new file name.
 #include "savasdlg.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "file_dialog.h"
+#include "msgbox.h"
+#include "openfile.h"
 
 char SaSaveName[FILE_NAME_SIZE] = "";
 char SaDefSpec[FILE_SPEC_SIZE] = "*.*";
@@ -15,6 +18,17 @@ char SaDefPath[FILE_NAME_SIZE] = "";
 
 namespace {
 
+// A name that is taken already is saved over only when the user says so.
+bool MayReplace(HWND hDlg, const char* name)
+{
+    OFSTRUCT of;
+    if (OpenFile(name, &of, OF_EXIST) == HFILE_ERROR)
+        return true;
+    char question[FILE_NAME_SIZE + 40];
+    std::snprintf(question, sizeof question, "%s already exists. Replace it?", name);
+    return MessageBox(hDlg, question, "Save Bank As", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
 void SavePressed(HWND hDlg)
 {
     GetDlgItemText(hDlg, FILE_DLG_NAME, SaSaveName, sizeof SaSaveName);
@@ -24,7 +38,9 @@ void SavePressed(HWND hDlg)
         RefuseName(hDlg, "No file name specified.");
     } else {
         AddExt(SaSaveName, SaDefExt);
-        EndDialog(hDlg, 1);
+        MatchExistingCase(SaSaveName, sizeof SaSaveName);   // a listed file, whatever case was typed
+        if (MayReplace(hDlg, SaSaveName))
+            EndDialog(hDlg, 1);
     }
 }
 

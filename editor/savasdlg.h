@@ -12,5 +12,7 @@ extern char SaDefPath[FILE_NAME_SIZE];    // listing prefix; stays empty
 
 // Ends with 1 (the name is in SaSaveName) or 2 (cancelled). A name with "*"
 // or "?" is refused with "Illegal file name specified.", an empty one with
-// "No file name specified."; the dialog stays open then.
+// "No file name specified."; the dialog stays open then. A name of a file
+// that exists is asked about first (OK/Cancel, caption "Save Bank As"):
+// Cancel keeps the dialog open.
 BOOL SAVEASDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

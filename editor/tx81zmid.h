@@ -41,9 +41,9 @@ struct VCED {                // voice edit buffer, 93 bytes, parameter group 0x1
     char ftp;                // 0, 1 portamento mode, 1 = fingered
     char port;               // 0..99 portamento time
     char fcvol;              // 0..99 foot controller to volume
-    char su;                 // 0, 1 sustain foot switch (not edited)
-    char po;                 // 0, 1 portamento foot switch (not edited)
-    char ch;                 // 0, 1 chorus switch (not edited)
+    char su;                 // 0, 1 sustain foot switch
+    char po;                 // 0, 1 portamento foot switch
+    char ch;                 // 0, 1 chorus switch
     char mwpitch;            // 0..99 modulation wheel to pitch modulation
     char mwampli;            // 0..99 modulation wheel to amplitude modulation
     char bcpitch;            // 0..99 breath controller to pitch modulation

@@ -153,8 +153,6 @@ void VoicePage1::SaveVoice(VCED* v, ACED* a)
     a->rev = static_cast<char>(Reverb.AskValue());
     v->fbl = static_cast<char>(Feedback_op4.AskValue());
     v->mo = static_cast<char>(Mono.AskValue());
-    v->su = 0;
-    v->ch = 0;
     v->alg = ListValue(Alg, v->alg);
     v->trps = ListValue(Transpose, v->trps);
     op1.SaveVoice(v, a, 0, fix(0));

@@ -69,7 +69,10 @@ VoicePage2::VoicePage2(HWND hDlg, VCED* v, ACED* a)
       BC_PM(hDlg, ID_BREATH_PM, 0, 99, Value(v->bcpitch), 73, GROUP_VCED),
       BC_Pitch(hDlg, ID_BREATH_BIAS, 0, 99, Value(v->bcpbias), 75, GROUP_VCED),
       BC_EGbias(hDlg, ID_BREATH_EG, 0, 99, Value(v->bcebias), 76, GROUP_VCED),
-      PitchBendRange(hDlg, ID_BEND_RANGE, 0, 12, Value(v->pbr), 64, GROUP_VCED)
+      PitchBendRange(hDlg, ID_BEND_RANGE, 0, 12, Value(v->pbr), 64, GROUP_VCED),
+      Sustain(hDlg, ID_SUSTAIN, Value(v->su), 68, GROUP_VCED),
+      PortaFoot(hDlg, ID_PORTA_FOOT, Value(v->po), 69, GROUP_VCED),
+      Chorus(hDlg, ID_CHORUS, Value(v->ch), 70, GROUP_VCED)
 {
     char name[11];
     std::memcpy(name, v->voicename, 10);
@@ -79,7 +82,9 @@ VoicePage2::VoicePage2(HWND hDlg, VCED* v, ACED* a)
 
 void VoicePage2::SaveVoice(HWND, VCED* v, ACED* a)
 {
-    v->po = 0;
+    v->su = Field(Sustain.AskValue());
+    v->po = Field(PortaFoot.AskValue());
+    v->ch = Field(Chorus.AskValue());
     v->ftp = Field(FTporta.AskValue());
     v->port = Field(PortaTime.AskValue());
     const short wave = LFOwave.AskValue();
@@ -123,7 +128,8 @@ MidiPotentiometer* VoicePage2::SliderOf(int id)
 
 MidiCheckButton* VoicePage2::CheckBoxOf(int id)
 {
-    for (MidiCheckButton* box : {&FTporta, &LFOsync, &op1.AMenable, &op2.AMenable, &op3.AMenable, &op4.AMenable})
+    for (MidiCheckButton* box : {&FTporta, &LFOsync, &op1.AMenable, &op2.AMenable, &op3.AMenable, &op4.AMenable,
+                                 &Sustain, &PortaFoot, &Chorus})
         if (box->ident == id)
             return box;
     return nullptr;

@@ -21,7 +21,7 @@ class VoicePage2 {
 public:
     // Builds the page from the voice and fills the name field; sends nothing.
     VoicePage2(HWND hDlg, VCED* v, ACED* a);
-    // Takes the controls back into the records (po becomes 0); the name is taken while it is typed.
+    // Takes the controls back into the records; the name is taken while it is typed.
     void SaveVoice(HWND hDlg, VCED* v, ACED* a);
     MidiPotentiometer* SliderOf(int id);
     // The check box with that control id, null when there is none.
@@ -48,6 +48,9 @@ public:
     MidiPotentiometer BC_Pitch;
     MidiPotentiometer BC_EGbias;
     MidiPotentiometer PitchBendRange;
+    MidiCheckButton Sustain;      // the foot switches' and the chorus's on/off
+    MidiCheckButton PortaFoot;
+    MidiCheckButton Chorus;
 };
 
 extern const char* const lfo_wave_tab[];
@@ -60,3 +63,4 @@ constexpr int ID_NAME = 193, ID_FINGERED = 199, ID_PORTA_TIME = 200, ID_LFO_WAVE
               ID_WHEEL_PM = 210, ID_WHEEL_AM = 211, ID_FOOT_PM = 212, ID_FOOT_AM = 213, ID_FOOT_VOLUME = 214,
               ID_BREATH_PM = 215, ID_BREATH_AM = 216, ID_BREATH_BIAS = 217, ID_BREATH_EG = 218,
               ID_BEND_RANGE = 219, ID_LFO_DELAY = 223;
+constexpr int ID_SUSTAIN = 600, ID_PORTA_FOOT = 601, ID_CHORUS = 602;

@@ -1,8 +1,7 @@
 // The voice sheet: its lines, operator columns in the order OP1 .. OP4.
 #include "tx81zvpr.h"
 
-#include "printer.h"
-#include "profile.h"
+#include "printout.h"
 #include "tx81zfil.h"
 #include "tx81zfmx.h"
 #include "user.h"
@@ -25,20 +24,20 @@ const char* Entry(const char* const (&table)[N], int value, char* number)
 
 class Sheet {
 public:
-    explicit Sheet(int handle) : handle_(handle) {}
+    explicit Sheet(Printout& printout) : printout_(printout) {}
 
     void line(const char* format, int value)
     {
         char text[128];
         wsprintf(text, format, value);
-        WritePrinter(handle_, text);
+        printout_.Text(text);
     }
-    void text(const char* text) { WritePrinter(handle_, text); }
+    void text(const char* text) { printout_.Text(text); }
     void texts(const char* format, const char* const values[4])
     {
         char text[128];
         wsprintf(text, format, values[0], values[1], values[2], values[3]);
-        WritePrinter(handle_, text);
+        printout_.Text(text);
     }
     // One number per operator, OP1 .. OP4, taken from its record slot.
     template <typename Record, typename Field>
@@ -49,11 +48,11 @@ public:
             values[ix] = record->op[fix(ix)].*field;
         char text[128];
         wsprintf(text, format, values[0], values[1], values[2], values[3]);
-        WritePrinter(handle_, text);
+        printout_.Text(text);
     }
 
 private:
-    int handle_;
+    Printout& printout_;
 };
 
 void PrintOperators(Sheet& sheet, VCED* v, ACED* a)
@@ -128,12 +127,10 @@ void PrintVoiceWide(Sheet& sheet, VCED* v, ACED* a)
 
 void VoicePrint(VCED* v, ACED* a)
 {
-    char destination[128];
-    GetProfileString("Wexo", "Printer", "LPT1", destination, 127);
-    const int handle = OpenPrinter(destination);
-    if (handle < 0)
+    Printout printout;
+    if (!printout.IsOpen())
         return;
-    Sheet sheet(handle);
+    Sheet sheet(printout);
     char name[11];
     for (int k = 0; k < 10; ++k)
         name[k] = v->voicename[k];
@@ -145,5 +142,4 @@ void VoicePrint(VCED* v, ACED* a)
     sheet.line("Feedback      : %d\n", v->fbl);
     PrintOperators(sheet, v, a);
     PrintVoiceWide(sheet, v, a);
-    ClosePrinter(handle);
 }

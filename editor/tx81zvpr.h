@@ -3,5 +3,6 @@
 #include "tx81zmid.h"
 
 // Appends the sheet of voice v/a to the Printer destination of the profile;
-// a destination that cannot be opened prints nothing and says nothing.
+// a sheet that does not get there says so ("Cannot print to " and the
+// destination).
 void VoicePrint(VCED* v, ACED* a);

@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::size_t LONGEST_NAME = 127;   // what a dialog's 128-character name buffer holds
+
 std::string Slashed(const char* text)
 {
     std::string path = text ? text : "";
@@ -25,16 +27,30 @@ char Lower(char c)
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-// A file pattern with * and ?, matched without regard to case, as file names were.
+// A file pattern with * and ?, matched without regard to case, as file names
+// were. Greedy with one step back to the last star: time grows with the
+// lengths of pattern and name multiplied, never exponentially.
 bool Matches(const char* pattern, const char* name)
 {
-    if (*pattern == '\0')
-        return *name == '\0';
-    if (*pattern == '*')
-        return Matches(pattern + 1, name) || (*name && Matches(pattern, name + 1));
-    if (*name == '\0')
-        return false;
-    return (*pattern == '?' || Lower(*pattern) == Lower(*name)) && Matches(pattern + 1, name + 1);
+    const char* star = nullptr;   // the last star seen, and where its match ends so far
+    const char* resume = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern && (*pattern == '?' || Lower(*pattern) == Lower(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == '\0';
 }
 
 bool MatchesPattern(const std::string& pattern, const std::string& name)
@@ -60,7 +76,7 @@ std::vector<std::string> Listing(const std::string& pattern, UINT uFileType)
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(fs::current_path(), error)) {
         const std::string name = entry.path().filename().string();
-        if (name.empty() || (name[0] == '.' && !(uFileType & DDL_HIDDEN)))
+        if (name.empty() || (name[0] == '.' && !(uFileType & DDL_HIDDEN)) || name.size() > LONGEST_NAME)
             continue;
         std::error_code kindError;
         if (entry.is_directory(kindError)) {

@@ -1,6 +1,7 @@
 // OpenFile over POSIX open.
 #include "openfile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -8,7 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +44,24 @@ void FillRecord(OFSTRUCT* record, const char* path, int error)
     std::memcpy(record->szPathName, shown, length);   // the record was zeroed: the name stays terminated
 }
 
+// Opens only regular files: a FIFO or a device named like a bank would block
+// the program or feed it endless bytes. The open itself does not wait (a
+// FIFO without writer would hold it for good); reads and writes then do.
+int OpenRegularFile(const char* path, int flags)
+{
+    const int handle = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (handle < 0)
+        return -1;
+    struct stat info{};
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(handle);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+    return handle;
+}
+
 } // namespace
 
 void NativePath(const char* name, char* out, int size)
@@ -64,7 +87,7 @@ HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuff, UINT wStyle)
         FillRecord(lpReOpenBuff, path, exists ? 0 : errno);
         return exists ? 0 : HFILE_ERROR;
     }
-    const int handle = ::open(path, OpenFlags(wStyle), 0666);
+    const int handle = OpenRegularFile(path, OpenFlags(wStyle));
     FillRecord(lpReOpenBuff, path, handle < 0 ? errno : 0);
     return handle < 0 ? HFILE_ERROR : handle;
 }
@@ -91,4 +114,54 @@ long WriteAll(HFILE handle, const char* buf, long len)
         put += n;
     }
     return put;
+}
+
+namespace {
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The entry of directory whose name is part when case is ignored (the first
+// in sorted order); part itself when it exists as spelled or none matches.
+std::string SpelledAsOnDisk(const std::string& directory, const std::string& part)
+{
+    const std::string where = directory.empty() ? "." : directory;
+    std::error_code error;
+    if (part == "." || part == ".." || std::filesystem::exists(where + "/" + part, error))
+        return part;
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(where, error))
+        if (SameIgnoringCase(entry.path().filename().string(), part))
+            found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found.empty() ? part : found.front();
+}
+
+}  // namespace
+
+void MatchExistingCase(char* name, int size)
+{
+    if (!name || !*name || size <= 0)
+        return;
+    std::string matched;   // with the separators as typed
+    std::string native;    // the same path as this system spells it
+    const char* part = name;
+    while (*part) {
+        const char* end = part + std::strcspn(part, "/\\");
+        const std::string spelled = SpelledAsOnDisk(native, std::string(part, end));
+        matched += spelled;
+        native += spelled;
+        if (*end) {
+            matched += *end;
+            native += '/';
+            ++end;
+        }
+        part = end;
+    }
+    if (matched.size() < static_cast<std::size_t>(size))
+        std::memcpy(name, matched.c_str(), matched.size() + 1);
 }

@@ -21,8 +21,9 @@ struct OFSTRUCT {
 // emptying, OF_READWRITE for both, OF_CREATE to create it or empty an
 // existing file, OF_EXIST to test that it exists (the file is closed again
 // and 0 is returned). "\" in the name separates directories as "/" does.
-// Returns a handle for read/write/lseek/close, or HFILE_ERROR with the
-// reason in nErrCode.
+// Only regular files open: anything else (a FIFO, a device, a directory) is
+// refused at once (nErrCode EINVAL, or the reason the system gave). Returns a handle for read/write/lseek/close,
+// or HFILE_ERROR with the reason in nErrCode.
 HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuff, UINT wStyle);
 
 // Reads from a handle until len bytes came, the file ended or reading
@@ -33,3 +34,10 @@ long WriteAll(HFILE handle, const char* buf, long len);
 
 // The name as this system spells paths: every "\" turned into "/".
 void NativePath(const char* name, char* out, int size);
+
+// Each directory and file of the path name ("\\" or "/" between them) that
+// does not exist as spelled but does when case is ignored takes the spelling
+// on disk (the first such entry in sorted order); the rest stays as typed.
+// The result is kept within size characters with its terminator, else name
+// stays as it is.
+void MatchExistingCase(char* name, int size);

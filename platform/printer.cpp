@@ -1,7 +1,9 @@
 // The printer device: print jobs handed to lp, or text appended to a file.
 #include "printer.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@ namespace {
 struct Output {
     FILE* file = nullptr;    // a file being appended to
     std::string job;         // or the text of a print job
+    bool failed = false;     // some of the text did not go out
 };
 
 std::map<int, Output>& Outputs()
@@ -51,12 +54,12 @@ bool HasPrintQueue()
 }
 
 // Hands the text to lp on its standard input; the command line is fixed, so
-// nothing the user typed reaches it.
-void SendToPrintQueue(const std::string& text)
+// nothing the user typed reaches it. True when lp took all of it.
+bool SendToPrintQueue(const std::string& text)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
-        return;
+        return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
@@ -67,8 +70,8 @@ void SendToPrintQueue(const std::string& text)
     const bool started = posix_spawnp(&child, "lp", &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[0]);
+    std::size_t written = 0;
     if (started) {
-        std::size_t written = 0;
         while (written < text.size()) {
             const ssize_t n = write(pipeEnds[1], text.data() + written, text.size() - written);
             if (n <= 0)
@@ -77,10 +80,30 @@ void SendToPrintQueue(const std::string& text)
         }
     }
     close(pipeEnds[1]);
-    if (started) {
-        int status = 0;
+    int status = 0;
+    if (started)
         waitpid(child, &status, 0);
+    return started && written == text.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A file or a character device (a printer port) opened for appending; the
+// open does not wait for a device that is not ready. Nothing else opens: a
+// FIFO or a directory named like the printer is refused.
+FILE* OpenForAppending(const char* destination)
+{
+    const int handle = open(destination, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (handle < 0)
+        return nullptr;
+    struct stat info{};
+    if (fstat(handle, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISCHR(info.st_mode))) {
+        close(handle);
+        return nullptr;
     }
+    fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = fdopen(handle, "ab");
+    if (!file)
+        close(handle);
+    return file;
 }
 
 int NextHandle()
@@ -97,7 +120,7 @@ int OpenPrinter(const char* destination)
         return -1;
     Output output;
     if (!IsDeviceName(destination) || !HasPrintQueue()) {
-        output.file = std::fopen(destination, "ab");
+        output.file = OpenForAppending(destination);
         if (!output.file)
             return -1;
     }
@@ -117,20 +140,23 @@ void WritePrinter(int handle, const char* text)
             converted += '\r';
         converted += *c;
     }
-    if (found->second.file)
-        std::fwrite(converted.data(), 1, converted.size(), found->second.file);
-    else
+    if (found->second.file) {
+        if (std::fwrite(converted.data(), 1, converted.size(), found->second.file) != converted.size())
+            found->second.failed = true;
+    } else
         found->second.job += converted;
 }
 
-void ClosePrinter(int handle)
+int ClosePrinter(int handle)
 {
     const auto found = Outputs().find(handle);
     if (found == Outputs().end())
-        return;
+        return -1;
+    bool done = !found->second.failed;
     if (found->second.file)
-        std::fclose(found->second.file);
+        done = std::fclose(found->second.file) == 0 && done;
     else
-        SendToPrintQueue(found->second.job);
+        done = SendToPrintQueue(found->second.job) && done;
     Outputs().erase(found);
+    return done ? 0 : -1;
 }

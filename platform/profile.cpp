@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "file_replace.h"
+
 namespace {
 
 std::string Trim(const std::string& text)
@@ -32,9 +34,13 @@ bool SameName(const std::string& a, const std::string& b)
            });
 }
 
+// The profile's lines; none when it is missing or not a regular file (a
+// FIFO named like it would hold the program for good).
 std::vector<std::string> ReadLines(const std::string& path)
 {
     std::vector<std::string> lines;
+    if (!IsRegularFile(path.c_str()))
+        return lines;
     std::ifstream in(path, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
@@ -90,30 +96,20 @@ std::optional<std::string> Lookup(const std::string& section, const std::string&
     return std::nullopt;
 }
 
-// Writes the lines to a new file beside the profile and renames it into place.
+// Writes the lines to a copy beside the profile and renames it into place; a
+// link to the profile stays a link, a profile that may not be written stays.
 bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines)
 {
     std::error_code ignored;
     const std::filesystem::path target(path);
     if (target.has_parent_path())
         std::filesystem::create_directories(target.parent_path(), ignored);
-    const std::string temporary = path + ".new." + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines)
-            out << line << '\n';
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + '\n';
+    FileReplacement replacement(path.c_str());
+    return replacement.Ready() && replacement.Write(text.data(), static_cast<long>(text.size()))
+        && replacement.Commit() == 0;
 }
 
 // The new file contents for one write; see WriteProfileString.

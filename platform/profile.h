@@ -4,6 +4,7 @@
 
 #include "win16.h"
 
+// A profile that is not a regular file reads as an empty one.
 // Copies the key's value (or lpDefault when the section or key is missing)
 // into lpReturnedString, cut to nSize - 1 characters and terminated; returns
 // the number of characters copied. nSize <= 0 copies nothing.
@@ -13,8 +14,10 @@ int GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR
 UINT GetProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault);
 // Sets the key to lpString, adding the section or key when missing; a null
 // lpString removes the key, a null lpKeyName the whole section. Every other
-// line of the file is kept, and the file is replaced atomically. FALSE when
-// the file cannot be written.
+// line of the file is kept, and the file is replaced atomically (a symbolic
+// link to it stays a link to the file rewritten). FALSE when the file cannot
+// be written: it may not be written (read-only), its directory cannot be
+// made or written, or it is not a regular file; the file stays as it was.
 BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString);
 
 // Where the profile lives: the file named by WEXO_INI, else

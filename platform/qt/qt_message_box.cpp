@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <initializer_list>
 
+#include "qt_support.h"
+
 
 namespace {
 
@@ -75,8 +77,8 @@ int ShowMessageBox(QWidget* parent, LPCSTR text, LPCSTR caption, UINT style)
     QMessageBox box(parent);
     box.setTextFormat(Qt::PlainText);
     box.setIcon(IconOf(style));
-    box.setWindowTitle(QString::fromLatin1(caption ? caption : ""));
-    box.setText(QString::fromLatin1(text ? text : ""));
+    box.setWindowTitle(ToQString(caption ? caption : ""));
+    box.setText(ToQString(text ? text : ""));
     box.setWindowModality(Qt::ApplicationModal);
     QMessageBox::StandardButtons buttons;
     for (const BoxButton& button : kind.buttons)

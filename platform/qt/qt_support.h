@@ -5,15 +5,18 @@
 
 #include "input.h"
 
-// The program's texts are in the Windows ANSI character set; Latin-1 is its nearest Qt codec.
+// The program's texts are UTF-8, as this system's file names are: a name
+// typed on screen is saved, listed and shown again as the same characters.
+// The instrument's own name fields take 7-bit characters only; the editors
+// filter what is typed there.
 inline QString ToQString(const std::string& text)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 inline std::string FromQString(const QString& text)
 {
-    return text.toLatin1().toStdString();
+    return text.toUtf8().toStdString();
 }
 
 // While the backend puts the layer's state into the widgets, what the

@@ -98,26 +98,53 @@ TEST_F(OpenDialogTest, ATypedPatternIsListedAndSetsTheDefaultExtension)
     }
 }
 
-TEST_F(OpenDialogTest, APatternInASubdirectoryListsItThereAndKeepsThePrefix)
+TEST_F(OpenDialogTest, APatternInASubdirectoryListsItThereOnceAndTheListingThenFollowsTheDialog)
 {
+    fs::create_directory(dir.file("sub/sub"));   // where a prefix applied twice would climb
+    dir.write("sub/sub/deep.prf", "x");
     for (const char* typed : {"sub/*.PRF", "sub\\*.PRF"}) {
         fs::current_path(dir.path());
-        DefPath[0] = '\0';
-        Lines listed;
-        fs::path during;
+        std::snprintf(OpenName, FILE_NAME_SIZE, "before.PRF");
+        Lines listed, later, again;
         type(FILE_DLG_NAME, typed);
         click(IDOK);
-        then([&] {
-            listed = lines(FILE_DLG_FILES);
-            during = fs::current_path();
-        });
+        then([&] { listed = lines(FILE_DLG_FILES); });
+        type(FILE_DLG_NAME, "*.*");   // a later pattern lists where the dialog is
+        click(IDOK);
+        then([&] { later = lines(FILE_DLG_FILES); });
         click(IDCANCEL);
-        EXPECT_EQ(run(), 2) << typed;   // the pattern kept the dialog open
-        EXPECT_EQ(listed, (Lines{"inner.prf", "[..]"})) << typed;
-        EXPECT_EQ(during, dir.path() / "sub");
-        EXPECT_EQ(std::string(DefPath), std::string(typed).substr(0, 4));
-        EXPECT_STREQ(DefSpec, "*.PRF");
-        EXPECT_STREQ(DefExt, ".PRF");
+        EXPECT_EQ(run(), 2) << typed;   // the patterns kept the dialog open
+        EXPECT_EQ(listed, (Lines{"inner.prf", "[..]", "[sub]"})) << typed;
+        EXPECT_EQ(later, (Lines{"inner.prf", "[..]", "[sub]"})) << typed;
+        EXPECT_EQ(fs::current_path(), dir.path() / "sub");
+        EXPECT_STREQ(DefPath, "");
+        EXPECT_STREQ(OpenName, "before.PRF");   // a pattern is never the chosen name
+
+        then([&] { again = lines(FILE_DLG_FILES); });   // the next opening
+        click(IDCANCEL);
+        EXPECT_EQ(run(), 2);
+        EXPECT_EQ(again, (Lines{"inner.prf", "[..]", "[sub]"})) << typed;
+        EXPECT_EQ(fs::current_path(), dir.path() / "sub");
+    }
+}
+
+TEST_F(OpenDialogTest, ATypedNameInAnotherCaseOpensTheListedFile)
+{
+    const struct {
+        const char* typed;
+        const char* chosen;
+    } cases[] = {
+        {"BANK.VCE", "bank.vce"},
+        {"other", "OTHER.VCE"},
+        {"SUB/INNER.PRF", "sub/inner.prf"},
+        {"sub\\INNER.prf", "sub\\inner.prf"},
+        {"new.vce", "new.vce"},               // no such file: as typed
+    };
+    for (const auto& c : cases) {
+        type(FILE_DLG_NAME, c.typed);
+        click(IDOK);
+        EXPECT_EQ(run(), 1) << c.typed;
+        EXPECT_STREQ(OpenName, c.chosen);
     }
 }
 

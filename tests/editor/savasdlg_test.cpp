@@ -91,11 +91,41 @@ TEST_F(SaveAsDialogTest, WalkingIntoADirectoryAndPickingAFileSavesThere)
     then([&] { listed = lines(FILE_DLG_FILES); });
     pick(FILE_DLG_FILES, "inner.vce");
     click(IDOK);
+    TheHeadlessBackend().queueAnswer(IDOK);   // it exists: replace it
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(listed, (Lines{"inner.vce", "[..]"}));
     EXPECT_STREQ(SaSaveName, "inner.vce");
     EXPECT_EQ(fs::current_path(), dir.path() / "sub");
     EXPECT_STREQ(SaDefPath, "");
+}
+
+TEST_F(SaveAsDialogTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    for (const bool doubleClick : {false, true}) {
+        TheHeadlessBackend().clearBoxes();
+        TheHeadlessBackend().queueAnswer(IDCANCEL);
+        TheHeadlessBackend().queueAnswer(IDOK);
+        if (doubleClick) {
+            pick(FILE_DLG_FILES, "bank.vce", true);
+            pick(FILE_DLG_FILES, "bank.vce", true);
+        } else {
+            type(FILE_DLG_NAME, "bank");
+            click(IDOK);   // Cancel: the dialog stays open
+            click(IDOK);   // OK
+        }
+        EXPECT_EQ(run(), 1) << doubleClick;
+        EXPECT_STREQ(SaSaveName, "bank.vce");   // "bank" took the listed file's spelling
+        ASSERT_EQ(TheHeadlessBackend().boxes().size(), 2u) << doubleClick;
+        const RecordedBox& box = TheHeadlessBackend().boxes()[0];
+        EXPECT_EQ(box.caption, "Save Bank As");
+        EXPECT_EQ(box.text, std::string(SaSaveName) + " already exists. Replace it?");
+        EXPECT_EQ(box.style, MB_OKCANCEL | MB_ICONQUESTION);
+    }
+    type(FILE_DLG_NAME, "fresh");   // a new name is not asked about
+    click(IDOK);
+    TheHeadlessBackend().clearBoxes();
+    EXPECT_EQ(run(), 1);
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
 }
 
 }  // namespace

@@ -29,16 +29,43 @@ TEST_F(VoiceTest, FirstOpeningSendsTheDefaultVoiceAndClosingWritesBothDumps)
     EXPECT_EQ(std::memcmp(TheMachine().simulator().state().aced.data(), &INITIAL_ACED, sizeof INITIAL_ACED), 0);
 }
 
-TEST_F(VoiceTest, ReopeningRewritesTheDumpsWithSustainAndChorusOff)
+TEST_F(VoiceTest, TheSwitchesKeepTheirValuesAndPageTwoEditsThem)
 {
     VCED stored = INITIAL_VCED;
-    stored.su = 1;
+    stored.su = 1;   // a factory voice with its sustain pedal on
+    stored.po = 1;
     stored.ch = 1;
     stored.alg = 2;
     home.write("VCED.DMP", Bytes(&stored, sizeof stored));
     openVoiceEditor();
+    std::vector<std::string> clicked;
+    int sentSustain = -1, sentPorta = -1, sentChorus = -1;
+    then([] { UserClick(item(222)); });   // PAGE 2
+    then([&] {
+        clicked.push_back(IsDlgButtonChecked(active(), 600) && IsDlgButtonChecked(active(), 601)
+                                  && IsDlgButtonChecked(active(), 602)
+                              ? "all on"
+                              : "not all on");
+        forgetWire();
+        UserClick(item(602));   // Chorus off
+    });
+    then([&] {
+        const std::vector<std::string> sent = wire();
+        clicked.insert(clicked.end(), sent.begin(), sent.end());
+        UserClick(item(222));   // PAGE 1
+    });
+    then([] { UserMenu(active(), 511); });   // Send
+    then([&] {
+        const auto& vced = TheMachine().simulator().state().vced;
+        sentSustain = vced[68];
+        sentPorta = vced[69];
+        sentChorus = vced[70];
+    });
     runProgram();
-    stored.su = 0;
+    EXPECT_EQ(clicked, (std::vector<std::string>{"all on", "F0 43 10 12 46 00 F7"}));
+    EXPECT_EQ(sentSustain, 1);
+    EXPECT_EQ(sentPorta, 1);
+    EXPECT_EQ(sentChorus, 0);
     stored.ch = 0;
     EXPECT_EQ(home.read("VCED.DMP"), Bytes(&stored, sizeof stored));
 }

@@ -1,6 +1,15 @@
 // Tests of the voice sheet: the whole text for the default voice, column order, damaged values, appending.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "headless_backend.h"
+
 #include "initvoice.h"
 #include "profile.h"
 #include "scratch_dir.h"
@@ -60,7 +69,11 @@ constexpr const char* DEFAULT_SHEET =
 
 class VoiceSheetTest : public ::testing::Test {
 protected:
-    void SetUp() override { WriteProfileString("Wexo", "Printer", "sheet.txt"); }
+    void SetUp() override
+    {
+        WriteProfileString("Wexo", "Printer", "sheet.txt");
+        TheHeadlessBackend().clearBoxes();
+    }
     std::string print(VCED v, ACED a)
     {
         VoicePrint(&v, &a);
@@ -112,11 +125,28 @@ TEST_F(VoiceSheetTest, DamagedValuesPrintAsNumbers)
     EXPECT_NE(sheet.find("              :            5           ON"), std::string::npos);
 }
 
-TEST_F(VoiceSheetTest, DestinationThatCannotBeOpenedPrintsNothing)
+TEST_F(VoiceSheetTest, ASheetThatDoesNotGetThereSaysSo)
 {
-    WriteProfileString("Wexo", "Printer", "no-such-dir/sheet.txt");
     VCED v = INITIAL_VCED;
     ACED a = INITIAL_ACED;
+    WriteProfileString("Wexo", "Printer", "no-such-dir/sheet.txt");
     VoicePrint(&v, &a);
     EXPECT_FALSE(std::filesystem::exists(home.file("no-such-dir")));
+
+    WriteProfileString("Wexo", "Printer", "small.txt");
+    std::signal(SIGXFSZ, SIG_IGN);   // a file-size limit stands for a full disk
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    VoicePrint(&v, &a);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    std::vector<std::string> shown;
+    for (const RecordedBox& box : TheHeadlessBackend().boxes())
+        shown.push_back(box.caption + ": " + box.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Error Situation: Cannot print to no-such-dir/sheet.txt",
+                                               "Error Situation: Cannot print to small.txt"}));
 }

@@ -88,6 +88,21 @@ TEST_F(DirListTest, ListsMatchingFilesWhateverTheirCaseThenParentAndSubdirectori
     EXPECT_EQ(Lines(), (std::vector<std::string>{"bank.vce", "notes.txt", "OTHER.VCE", "[..]", "[sub]"}));
 }
 
+TEST_F(DirListTest, WildcardsMatchLongNamesAndNamesTooLongToOpenAreLeftOut)
+{
+    const std::string many(100, 'a');
+    Make(many);                        // against *a*a*a*a*a*b: a backtracking match takes seconds
+    Make(many + "b");
+    Make(std::string(127, 'c'));
+    Make(std::string(128, 'c'));       // longer than a name the dialogs hold
+    EXPECT_TRUE(List("*a*a*a*a*a*b"));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{many + "b", "[..]", "[sub]"}));
+    EXPECT_TRUE(List("c*"));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{std::string(127, 'c'), "[..]", "[sub]"}));
+    EXPECT_TRUE(List("?ank.v*e"));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"bank.vce", "[..]", "[sub]"}));
+}
+
 class DirListSeparatorTest : public DirListTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DirListSeparatorTest, DirectoryPartOfThePathBecomesCurrent)

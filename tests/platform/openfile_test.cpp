@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "openfile.h"
 #include "scratch_dir.h"
@@ -66,6 +69,20 @@ TEST(OpenFile, BackslashSeparatesDirectories)
     EXPECT_EQ(::read(handle, buffer, sizeof buffer), 4);
     ::close(handle);
     EXPECT_EQ(std::string(of.szPathName), (std::filesystem::canonical(dir.path()) / "banks/my.vce").string());
+}
+
+TEST(OpenFile, RefusesWhatIsNotARegularFileWithoutWaiting)
+{
+    ScratchDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("VCED.DMP").c_str(), 0600), 0);   // no writer: a plain open would wait for good
+    std::filesystem::create_directory(dir.file("bank.vce"));
+    for (const char* name : {"VCED.DMP", "bank.vce", "/dev/null"}) {
+        for (const UINT style : {OF_READ, OF_WRITE, OF_READWRITE, static_cast<UINT>(OF_CREATE | OF_WRITE)}) {
+            OFSTRUCT of;
+            EXPECT_EQ(OpenFile(name, &of, style), HFILE_ERROR) << name << " style " << style;
+            EXPECT_NE(of.nErrCode, 0u) << name << " style " << style;
+        }
+    }
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "profile.h"
+#include "ordinary_user.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -125,6 +128,36 @@ TEST(Profile, FailedWriteKeepsTheOldFile)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
         ++files;
     EXPECT_EQ(files, 1);
+}
+
+TEST(Profile, ALinkedProfileIsRewrittenThroughItsLinkAndAFifoIsNotRead)
+{
+    ScratchDir dir;
+    dir.write("real.ini", "[Wexo]\nHome=/h\n");
+    std::filesystem::create_symlink("real.ini", dir.file("win.ini"));
+    ASSERT_TRUE(WriteProfileString("Wexo", "Printer", "LPT2"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("win.ini")));
+    EXPECT_EQ(dir.read("real.ini"), "[Wexo]\nHome=/h\nPrinter=LPT2\n");
+
+    setenv("WEXO_INI", dir.file("fifo.ini").c_str(), 1);
+    ASSERT_EQ(::mkfifo(dir.file("fifo.ini").c_str(), 0600), 0);
+    EXPECT_EQ(Read("Home", "C:\\WEXO"), "C:\\WEXO");   // read as empty, without waiting for a writer
+    EXPECT_FALSE(WriteProfileString("Wexo", "Home", "/x"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("fifo.ini")));
+}
+
+TEST(Profile, AProfileThatCannotBeWrittenIsReportedAndKept)
+{
+    ScratchDir dir;
+    dir.write("win.ini", "[Wexo]\nHome=/h\n");
+    dir.write("file", "x");
+    setenv("WEXO_INI", dir.file("file/win.ini").c_str(), 1);   // a path through a file
+    EXPECT_FALSE(WriteProfileString("Wexo", "Home", "/x"));
+    setenv("WEXO_INI", dir.file("win.ini").c_str(), 1);
+    ::chmod(dir.file("win.ini").c_str(), 0444);
+    ::chmod(dir.path().c_str(), 0777);
+    EXPECT_EQ(AsOrdinaryUser([] { return WriteProfileString("Wexo", "Home", "/x") ? 1 : 0; }), 0);
+    EXPECT_EQ(dir.read("win.ini"), "[Wexo]\nHome=/h\n");
 }
 
 } // namespace

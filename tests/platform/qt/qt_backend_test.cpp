@@ -271,6 +271,30 @@ TEST_F(QtDialogTest, FocusAndTypingInAnEditReachTheProgram)
     });
 }
 
+TEST_F(QtDialogTest, TextTravelsAsUtf8BothWays)
+{
+    RunDialog({
+        [this] {
+            SetDlgItemText(dialog(), EDIT, "\xC3\x9C" "bung.VCE");   // "Übung.VCE", as a UTF-8 file name
+            SendDlgItemMessage(dialog(), LIST, LB_ADDSTRING, 0, "B\xC3\xA4nk\xE2\x82\xAC.VCE");
+        },
+        [this] {
+            EXPECT_EQ(control<QLineEdit>(EDIT)->text(), QString::fromUtf8("Übung.VCE"));
+            QListWidget* list = control<QListWidget>(LIST);
+            EXPECT_EQ(list->item(list->count() - 1)->text(), QString::fromUtf8("Bänk€.VCE"));
+            control<QLineEdit>(EDIT)->clear();
+            for (const QChar typed : QString::fromUtf8("Jörg"))   // as a keyboard of another language types
+                QTest::sendKeyEvent(QTest::Click, control<QLineEdit>(EDIT), Qt::Key_unknown, QString(typed),
+                                    Qt::NoModifier);
+        },
+        [this] {
+            char text[32] = "";
+            GetDlgItemText(dialog(), EDIT, text, sizeof text);
+            EXPECT_STREQ(text, "J\xC3\xB6rg");
+        },
+    });
+}
+
 TEST_F(QtDialogTest, ChoosingALineOfAComboOrListBoxNotifiesTheProgram)
 {
     struct Case {
