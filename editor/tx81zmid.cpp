@@ -5,7 +5,7 @@
 #include <new>
 #include <unistd.h>
 
-#include "dump_file.h"
+#include "file_replace.h"
 #include "io401.h"
 #include "openfile.h"
 #include "profile.h"
@@ -173,7 +173,10 @@ int Tx81zMidi::GetPatch(char* Buf, int BufLen, const char* Ident)
 // or half-written dump file behind.
 int Tx81zMidi::PatchToFile(const char* Fname, const char* Buf, int Len)
 {
-    return WriteWholeFile(Fname, Buf, Len);
+    FileReplacement replacement(Fname);
+    if (!replacement.Ready() || !replacement.Write(Buf, Len))
+        return -1;
+    return replacement.Commit();
 }
 
 int Tx81zMidi::PatchFromFile(const char* Fname, char* Buf, int Len)

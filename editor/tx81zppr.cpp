@@ -1,8 +1,7 @@
 // The performance sheet: its lines, instruments 1 to 8 from left to right.
 #include "tx81zppr.h"
 
-#include "printer.h"
-#include "profile.h"
+#include "printout.h"
 #include "user.h"
 
 namespace {
@@ -35,9 +34,9 @@ const char* Entry(const char* const (&table)[N], int value, char* number)
 
 class Sheet {
 public:
-    explicit Sheet(int handle) : handle_(handle) {}
+    explicit Sheet(Printout& printout) : printout_(printout) {}
 
-    void text(const char* text) { WritePrinter(handle_, text); }
+    void text(const char* text) { printout_.Text(text); }
     // One number per instrument.
     void numbers(const char* format, const int (&values)[NUM_INSTRUMENTS])
     {
@@ -56,7 +55,7 @@ public:
     }
 
 private:
-    int handle_;
+    Printout& printout_;
 };
 
 // The eight columns of one field, as numbers less an offset.
@@ -130,12 +129,10 @@ char* Note1(char* s, int note)
 
 void PerfPrint(PCED* p)
 {
-    char destination[128];
-    GetProfileString("Wexo", "Printer", "LPT1", destination, 127);
-    const int handle = OpenPrinter(destination);
-    if (handle < 0)
+    Printout printout;
+    if (!printout.IsOpen())
         return;
-    Sheet sheet(handle);
+    Sheet sheet(printout);
     char name[sizeof p->PerfName + 1];
     for (std::size_t k = 0; k < sizeof p->PerfName; ++k)
         name[k] = p->PerfName[k];
@@ -154,5 +151,4 @@ void PerfPrint(PCED* p)
     wsprintf(line, "Effect Select : %s\n", Entry(Effect, Byte(p->Effect), effect));
     sheet.text(line);
     sheet.text("------\n\n");
-    ClosePrinter(handle);
 }

@@ -3,9 +3,10 @@
 #include "tx81zmid.h"
 
 // Appends the sheet of performance p to the Printer destination of the
-// profile; a destination that cannot be opened prints nothing and says
-// nothing. A record byte no table has a text for (a damaged file or bank)
-// prints as its number.
+// profile; a sheet that does not get there (the destination cannot be
+// opened, the disk is full) says so: "Cannot print to " and the name. A
+// record byte no table has a text for (a damaged file or bank) prints as its
+// number.
 void PerfPrint(PCED* p);
 // The voice code of voice 128 * hi + lo into s (6 characters at least):
 // "I01" .. "I32", "A01" .. "D32"; the number itself for bytes no voice has.

@@ -1,8 +1,10 @@
 // Tests of the performance sheet: the whole text for the default performance, boundary values, damaged bytes, appending.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
+#include "headless_backend.h"
 #include "profile.h"
 #include "scratch_dir.h"
 #include "tx81zbkp.h"
@@ -130,6 +132,17 @@ TEST_F(PerfSheetTest, BytesOutsideTheTablesPrintAsNumbersAndNeverReadPastThem)
                              "MicroTune Table : 13, Key :12 \r\n",
                              "Effect Select : 255\r\n"})
         EXPECT_NE(sheet.find(line), std::string::npos) << line << "\n" << sheet;
+}
+
+TEST_F(PerfSheetTest, ASheetThatCannotBeDeliveredSaysSo)
+{
+    WriteProfileString("Wexo", "Printer", "no-such-dir/sheet.txt");
+    TheHeadlessBackend().clearBoxes();
+    PCED record = Default();
+    PerfPrint(&record);
+    ASSERT_EQ(TheHeadlessBackend().boxes().size(), 1u);
+    EXPECT_EQ(TheHeadlessBackend().boxes()[0].text, "Cannot print to no-such-dir/sheet.txt");
+    EXPECT_FALSE(std::filesystem::exists(home.file("no-such-dir")));
 }
 
 TEST_F(PerfSheetTest, VoiceAndNoteNameTheirNumbers)
