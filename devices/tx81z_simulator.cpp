@@ -18,6 +18,7 @@ constexpr Byte YAMAHA = 0x43;
 constexpr Byte PARAMETER_CHANNEL = 0x10;   // + device: a parameter change
 constexpr Byte DUMP_CHANNEL = 0x00;
 constexpr Byte REQUEST_CHANNEL = 0x20;
+constexpr Byte PROGRAM_CHANGE = 0xC0;      // + channel
 
 // Parameter groups: one byte, or 0x10 followed by a second byte.
 constexpr Byte GROUP_VCED = 0x12;
@@ -223,6 +224,14 @@ void Tx81zSimulator::resetToFactory()
     transmitChannel_ = device_;
     acedForNextVoice_.reset();
     damage_ = AnswerDamage::None;
+    for (std::vector<Byte>& programs : programChanges_)
+        programs.clear();
+}
+
+const std::vector<std::uint8_t>& Tx81zSimulator::programChanges(int channel) const
+{
+    static const std::vector<std::uint8_t> none;
+    return isValidChannel(channel) ? programChanges_[static_cast<std::size_t>(channel)] : none;
 }
 
 const std::vector<std::vector<std::uint8_t>>& Tx81zSimulator::heard() const
@@ -237,6 +246,8 @@ void Tx81zSimulator::clearHeard()
 
 bool Tx81zSimulator::takeMessage(std::span<const std::uint8_t> message, const std::optional<Aced>& acedBefore)
 {
+    if (takeProgramChange(message))
+        return true;
     if (!isYamahaSysEx(message) || state_.system[SYSTEM_SYSEX_ON] == 0 || (message[2] & 0x0F) != device_)
         return false;
     switch (message[2] & 0xF0) {
@@ -245,6 +256,14 @@ bool Tx81zSimulator::takeMessage(std::span<const std::uint8_t> message, const st
     case REQUEST_CHANNEL: return takeRequest(message);
     default: return false;
     }
+}
+
+bool Tx81zSimulator::takeProgramChange(std::span<const std::uint8_t> message)
+{
+    if (message.size() != 2 || (message[0] & 0xF0) != PROGRAM_CHANGE || message[1] >= 0x80)
+        return false;
+    programChanges_[message[0] & 0x0F].push_back(message[1]);
+    return true;
 }
 
 bool Tx81zSimulator::takeParameterChange(std::span<const std::uint8_t> message)

@@ -76,7 +76,10 @@ enum class AnswerDamage {
 //   performance memories and of both setups (assumed for the setups);
 // - dump requests of every kind; the request for the additional voice data is
 //   answered by that dump followed by the voice dump;
-// - answers carry the transmit channel in byte 2.
+// - answers carry the transmit channel in byte 2;
+// - program changes (Cn pp) are only recorded per channel, for tests of
+//   what else shares the cable (the MT-260 panel); nothing else is assumed
+//   of them.
 class Tx81zSimulator : public MidiEndpoint {
 public:
     Tx81zSimulator();   // factory-like content whose names show they come from the simulator
@@ -109,6 +112,10 @@ public:
     // voice data dump kept for the next voice dump and a damage not yet sent.
     void resetToFactory();
 
+    // The program numbers of the program changes seen on MIDI channel 0..15,
+    // oldest first (empty for any other channel); forgotten by resetToFactory.
+    const std::vector<std::uint8_t>& programChanges(int channel) const;
+
     // Every message it has accepted and acted on, for tests, oldest first.
     const std::vector<std::vector<std::uint8_t>>& heard() const;
     void clearHeard();
@@ -118,6 +125,7 @@ private:
     using Aced = std::array<std::uint8_t, TX81Z_ACED_SIZE>;
 
     bool takeMessage(std::span<const std::uint8_t> message, const std::optional<Aced>& acedBefore);
+    bool takeProgramChange(std::span<const std::uint8_t> message);
     bool takeParameterChange(std::span<const std::uint8_t> message);
     bool takeSystemParameter(std::uint8_t parameter, std::uint8_t value);
     bool takeEffectParameter(std::uint8_t parameter, std::uint8_t value);
@@ -137,4 +145,5 @@ private:
     Clock::time_point lastDue_{};          // when the last byte of the last answer is due
     std::optional<Aced> acedForNextVoice_; // an ACED dump heard just before
     std::vector<std::vector<std::uint8_t>> heard_;
+    std::array<std::vector<std::uint8_t>, 16> programChanges_;
 };

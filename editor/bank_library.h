@@ -31,9 +31,9 @@ struct BankLibrary {
     void (*Unpack)(int ix);            // copies entry ix (0..31) into the editor's record
     DialogProc ListDialog;             // the librarian's bank list procedure (READVCEDLG ...)
     const BankFrame* frame = nullptr;  // the bank's bulk dump, when a file of it opens as a bank
-    // The bank list's labels of the entries and of an entry's comment, when
-    // the entries are no voices: "&Performances:", "Performance &comment:".
-    const char* entriesLabel = nullptr;
+    // The bank list's labels of the list and of the entry comment ("&Effects:",
+    // "Effect &comment:"); null keeps the dialog's own, which name voices.
+    const char* listLabel = nullptr;
     const char* entryCommentLabel = nullptr;
 };
 

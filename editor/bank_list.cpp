@@ -10,7 +10,7 @@ namespace {
 constexpr int ID_ENTRIES = 101;
 constexpr int ID_BANK_COMMENT = 102;
 constexpr int ID_ENTRY_COMMENT = 103;
-constexpr int ID_ENTRIES_LABEL = 600;
+constexpr int ID_LIST_LABEL = 600;
 constexpr int ID_ENTRY_COMMENT_LABEL = 601;
 constexpr int ENTRY_SIZE = 16;   // "%2d: %-10.10s": 16 characters
 
@@ -35,8 +35,8 @@ void KeepField(Comment32* cmt, HWND hDlg, int id, int entry)
 BOOL Opening(const BankLibrary& library, HWND hDlg)
 {
     FlushListBoxesAtDelete = 0;
-    if (library.entriesLabel)
-        SetDlgItemText(hDlg, ID_ENTRIES_LABEL, library.entriesLabel);
+    if (library.listLabel)
+        SetDlgItemText(hDlg, ID_LIST_LABEL, library.listLabel);
     if (library.entryCommentLabel)
         SetDlgItemText(hDlg, ID_ENTRY_COMMENT_LABEL, library.entryCommentLabel);
     char entries[BANK_ENTRIES][ENTRY_SIZE + 1];

@@ -1,24 +1,46 @@
-// The default effect bank.
+// The default effect bank and the effect librarian: new bank, bank files, storing and picking effects.
 #include "tx81zbke.h"
 
 #include <cstdio>
+#include <cstring>
+
+namespace effect_librarian {
+
+EFFBNK eff_bnk[NUMEFFECTS]{};
+int curr_eff = 0;
+char MyFileName[128] = "";
+Comment32* cmt = nullptr;
+EFFBD* ef0 = nullptr;
+
+static_assert(sizeof eff_bnk == 2080);
 
 namespace {
 
-// The default effect: delay time 0, no pitch shift (24), feedback 3, level 50,
-// pan by LFO from output I to II over range 20, and for every key the chord of
-// the key itself, the fifth above, the octave above and the third above that.
-constexpr EFFBD default_effect()
-{
-    EFFBD e{.ef1t = 0, .ef1p = 24, .ef1f = 3, .ef1l = 50, .ef2s = 0, .ef2d = 0, .ef2r = 20, .chord_key = {}};
-    for (EFF_CHORD& chord : e.chord_key)
-        chord = EFF_CHORD{{24, 31, 36, 40}};
-    return e;
-}
-
-constexpr EFFBD DEFAULT_EFFBD = default_effect();
+const char* EffectName(int ix) { return eff_bnk[ix].EffName; }
+void UnpackEffect(int ix) { std::memcpy(ef0, &eff_bnk[ix].eff, sizeof(EFFBD)); }
 
 }  // namespace
+
+const BankLibrary EFFECT_LIBRARY = {
+    .bank = reinterpret_cast<char*>(eff_bnk),
+    .size = static_cast<int>(sizeof eff_bnk),
+    .pattern = "*.EFF",
+    .extension = ".EFF",
+    .clearCaption = "REMOVE (=CLEAR) ALL EFFECTS FROM BANK?",
+    .fileName = MyFileName,
+    .comments = &cmt,
+    .current = &curr_eff,
+    .EntryName = EffectName,
+    .Unpack = UnpackEffect,
+    .ListDialog = READEFFDLG,
+    .listLabel = "&Effects:",
+    .entryCommentLabel = "Effect &comment:",
+};
+
+void AllocComment() { ::AllocComment(EFFECT_LIBRARY); }
+void AllocComment(const char* fname) { ::AllocComment(EFFECT_LIBRARY, fname); }
+
+}  // namespace effect_librarian
 
 void init_eff(EFFBNK* ef)
 {
@@ -26,4 +48,61 @@ void init_eff(EFFBNK* ef)
         ef[i].eff = DEFAULT_EFFBD;
         std::snprintf(ef[i].EffName, sizeof ef[i].EffName, "Effect:%02d", i + 1);
     }
+}
+
+namespace {
+
+using namespace effect_librarian;
+
+// The name of a slot stays: only the effect is stored.
+void StoreCurrentEffect(const EFFBD* pb)
+{
+    if (curr_eff >= 0 && curr_eff < NUMEFFECTS)
+        std::memcpy(&eff_bnk[curr_eff].eff, pb, sizeof(EFFBD));
+}
+
+}  // namespace
+
+int CreateBankFile(HWND hDlg, EFFBD* pb)
+{
+    if (!ConfirmNewBank(EFFECT_LIBRARY))
+        return 2;
+    init_eff(eff_bnk);
+    AllocComment();
+    ReadEffFromBankFile(hDlg, pb);
+    MyFileName[0] = '\0';
+    return 1;
+}
+
+int ReadBankFile(HWND hDlg, EFFBD* pb)
+{
+    ef0 = pb;
+    return OpenBankFile(EFFECT_LIBRARY, hDlg);
+}
+
+int ReadEffFromBankFile(HWND hDlg, EFFBD* pb)
+{
+    ef0 = pb;
+    return RunBankList(EFFECT_LIBRARY, hDlg);
+}
+
+void WriteEffToBankFile(HWND, EFFBD* pb) { StoreCurrentEffect(pb); }
+
+void WriteToAnotherBankFile(HWND hDlg, EFFBD* pb)
+{
+    StoreCurrentEffect(pb);
+    SaveBankAs(EFFECT_LIBRARY, hDlg);
+}
+
+void WriteBankFile(HWND hDlg, EFFBD* pb)
+{
+    StoreCurrentEffect(pb);
+    SaveBank(EFFECT_LIBRARY, hDlg);
+}
+
+void CloseEffBankFile() { CloseBank(EFFECT_LIBRARY); }
+
+BOOL READEFFDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return BankListDialog(EFFECT_LIBRARY, hDlg, message, wParam, lParam);
 }

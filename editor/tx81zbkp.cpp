@@ -130,7 +130,7 @@ const BankLibrary PERF_LIBRARY = {
     .Unpack = UnpackPerf,
     .ListDialog = READPERFDLG,
     .frame = &PMEM_FRAME,
-    .entriesLabel = "&Performances:",
+    .listLabel = "&Performances:",
     .entryCommentLabel = "Performance &comment:",
 };
 

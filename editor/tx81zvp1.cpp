@@ -11,6 +11,8 @@
 #include "tx81zabo.h"
 #include "tx81zbkv.h"
 #include "tx81zdia.h"
+#include "tx81zeff.h"
+#include "tx81zsys.h"
 #include "tx81zvp2.h"
 #include "tx81zvpr.h"
 
@@ -27,7 +29,7 @@ constexpr const char* ACED_DUMP = "ACED.DMP";
 constexpr WPARAM CMD_NEW_BANK = 501, CMD_OPEN_BANK = 502, CMD_EDIT = 503, CMD_SAVE = 504, CMD_SAVE_BANK_AS = 505,
                  CMD_SAVE_BANK = 506, CMD_CLOSE_BANK = 507, CMD_SEND_BANK = 513, CMD_RECEIVE_BANK = 514;
 constexpr WPARAM CMD_PRINT = 508, CMD_SEND = 511, CMD_RECEIVE = 512, CMD_RESET_MPU = 515, CMD_TEST_MPU = 516,
-                 CMD_DIAGRAM = 590, CMD_ABOUT = 591, CMD_HELP = 592;
+                 CMD_EFFECT_EDIT = 520, CMD_SYNTH_SETUP = 522, CMD_DIAGRAM = 590, CMD_ABOUT = 591, CMD_HELP = 592;
 
 bool IsFrequencyControl(int id)
 {
@@ -159,6 +161,8 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
         break;
     case CMD_RESET_MPU: midi->ResetMPU(); break;
     case CMD_TEST_MPU: TestMPU(); break;
+    case CMD_EFFECT_EDIT: ShowEffectEditor(hDlg); break;
+    case CMD_SYNTH_SETUP: ShowSystemSetup(hDlg); break;
     case CMD_DIAGRAM:
         v1->SaveVoice(&vb, &ab);
         ShowDiagram(hDlg);

@@ -5,13 +5,16 @@
 #include "tx81z.h"
 #include "tx81zabo.h"
 #include "tx81zdia.h"
+#include "tx81zeff.h"
+#include "tx81zsys.h"
 #include "tx81zvp1.h"
 
 VoicePage2* v2 = nullptr;
 
 namespace {
 
-constexpr WPARAM CMD_SAVE_VOICE = 504, CMD_SEND_VOICE = 511, CMD_DIAGRAM = 590, CMD_ABOUT = 591, CMD_HELP = 592;
+constexpr WPARAM CMD_SAVE_VOICE = 504, CMD_SEND_VOICE = 511, CMD_EFFECT_EDIT = 520, CMD_SYNTH_SETUP = 522,
+                 CMD_DIAGRAM = 590, CMD_ABOUT = 591, CMD_HELP = 592;
 constexpr char FIRST_NAME_PARAMETER = 77;
 constexpr int NAME_LENGTH = 10;
 
@@ -71,6 +74,8 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
         v2->SaveVoice(hDlg, &vb, &ab);
         SendPatchToSynth();
         break;
+    case CMD_EFFECT_EDIT: ShowEffectEditor(hDlg); break;
+    case CMD_SYNTH_SETUP: ShowSystemSetup(hDlg); break;
     case CMD_DIAGRAM:
         v2->SaveVoice(hDlg, &vb, &ab);
         ShowDiagram(hDlg);

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -354,6 +355,60 @@ private:
     bool droppedShown_ = false;
 };
 
+// A simple combo box (CBS_SIMPLE): an edit line above a list that is always shown.
+class SimpleComboBoxView : public ControlWidget<QWidget> {
+public:
+    SimpleComboBoxView(const WindowRecord& control, QWidget* parent)
+        : ControlWidget(control.handle, parent), edit_(new QLineEdit(this)), list_(new QListWidget(this))
+    {
+        setFocusPolicy(FocusPolicyOf(control));
+        setFocusProxy(list_);
+        list_->setSelectionMode(QAbstractItemView::SingleSelection);
+        connect(list_, &QListWidget::currentRowChanged, this, [this](int line) {
+            if (line >= 0)
+                SendInput(UserSelect, handle_, line, false);
+        });
+        connect(edit_, &QLineEdit::textEdited, this,
+                [this](const QString& text) { SendInput(UserType, handle_, FromQString(text)); });
+        for (QWidget* part : {static_cast<QWidget*>(edit_), static_cast<QWidget*>(list_)})
+            part->installEventFilter(this);
+    }
+
+    void showState(const WindowRecord& control, Change) override
+    {
+        const QSignalBlocker listBlocker(list_);
+        const QSignalBlocker editBlocker(edit_);
+        ShowLines(*list_, control.list.lines, [this](int line) { return list_->item(line)->text(); });
+        if (list_->currentRow() != control.list.selection || control.list.selection < 0) {
+            list_->setCurrentRow(control.list.selection);
+            if (control.list.selection < 0)
+                list_->clearSelection();
+        }
+        if (edit_->text() != ToQString(control.text))
+            edit_->setText(ToQString(control.text));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        edit_->setGeometry(0, 0, width(), COMBO_HEIGHT);
+        list_->setGeometry(0, COMBO_HEIGHT, width(), std::max(0, height() - COMBO_HEIGHT));
+    }
+
+    // The focus the user gives the edit line or the list is the box's.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && GetFocus() != handle_)
+            SendInput(UserFocus, handle_);
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* edit_;
+    QListWidget* list_;
+};
+
 //
 // Scroll bars: every action is reported, and the thumb goes back to where
 // the layer has it; the program moves it with SetScrollPos.
@@ -477,7 +532,12 @@ QWidget* CreateControlWidget(const WindowRecord& control, QWidget* parent)
     case ControlKind::Static: widget = new StaticView(control, parent); break;
     case ControlKind::Edit: widget = new EditView(control, parent); break;
     case ControlKind::ListBox: widget = new ListBoxView(control, parent); break;
-    case ControlKind::ComboBox: widget = new ComboBoxView(control, parent); break;
+    case ControlKind::ComboBox:
+        if ((control.style & CBS_TYPEMASK) == CBS_SIMPLE)
+            widget = new SimpleComboBoxView(control, parent);
+        else
+            widget = new ComboBoxView(control, parent);
+        break;
     case ControlKind::ScrollBar: widget = new ScrollBarView(control, parent); break;
     case ControlKind::None: return nullptr;
     }

@@ -507,6 +507,28 @@ TEST_F(Tx81zSimulatorTest, InstantAnswersAreDueAtOnce)
     EXPECT_TRUE(std::all_of(input.dues.begin(), input.dues.end(), [&](Clock::time_point due) { return due <= after; }));
 }
 
+TEST_F(Tx81zSimulatorTest, ProgramChangesAreRecordedPerChannelWhateverItsDeviceNumber)
+{
+    synth.setDevice(5);
+    const Tx81zState before = synth.state();
+    send("C2 19");
+    send("C3 13");
+    send("C2 00");
+    send("C2 80");   // not a program number
+    send("B2 07");   // a control change is no program change
+    EXPECT_EQ(synth.programChanges(2), (Bytes{0x19, 0x00}));
+    EXPECT_EQ(synth.programChanges(3), (Bytes{0x13}));
+    EXPECT_TRUE(synth.programChanges(5).empty());
+    EXPECT_TRUE(synth.programChanges(16).empty());
+    EXPECT_EQ(synth.state(), before) << "a program change touches no memory";
+
+    synth.setPowered(false);
+    send("C0 01");
+    EXPECT_TRUE(synth.programChanges(0).empty()) << "switched off it hears nothing";
+    synth.resetToFactory();
+    EXPECT_TRUE(synth.programChanges(2).empty());
+}
+
 TEST_F(Tx81zSimulatorTest, ResetToFactoryRestoresContentForTheCurrentDevice)
 {
     synth.setDevice(4);

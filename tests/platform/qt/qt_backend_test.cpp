@@ -36,6 +36,7 @@ constexpr int EDIT = 102;
 constexpr int COMBO = 103;
 constexpr int LIST = 104;
 constexpr int SCROLL = 105;
+constexpr int SIMPLE = 106;   // a simple combo box: edit line and list always shown
 constexpr UINT OPEN = 201;
 constexpr int THUMB = 40;   // where the program keeps the scroll bar's thumb
 
@@ -61,6 +62,7 @@ BEGIN
     COMBOBOX 103, 8, 38, 60, 60, CBS_DROPDOWNLIST | WS_TABSTOP
     LISTBOX 104, 80, 8, 60, 40
     SCROLLBAR 105, 8, 100, 120, 10
+    COMBOBOX 106, 80, 52, 60, 44, CBS_SIMPLE | WS_TABSTOP
     DEFPUSHBUTTON "OK", IDOK, 150, 100, 40, 14
 END
 )";
@@ -90,6 +92,8 @@ BOOL TestDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
         AddLines(dialog, COMBO, CB_ADDSTRING, {"one", "two", "three"});
         SendDlgItemMessage(dialog, COMBO, CB_SETCURSEL, 0, 0);
         AddLines(dialog, LIST, LB_ADDSTRING, {"alpha", "beta", "gamma"});
+        AddLines(dialog, SIMPLE, CB_ADDSTRING, {"red", "green", "blue"});
+        SendDlgItemMessage(dialog, SIMPLE, CB_SETCURSEL, 0, 0);
         const HWND bar = GetDlgItem(dialog, SCROLL);
         SetScrollRange(bar, SB_CTL, 0, 99, FALSE);
         SetScrollPos(bar, SB_CTL, THUMB, FALSE);
@@ -324,6 +328,12 @@ TEST_F(QtDialogTest, ChoosingALineOfAComboOrListBoxNotifiesTheProgram)
              QTest::mouseDClick(lines, Qt::LeftButton, {}, listPoint(1));
          },
          LBN_DBLCLK, LB_GETCURSEL, 1},
+        {"simple combo list click", SIMPLE,
+         [this] {
+             QListWidget* list = control<QWidget>(SIMPLE)->findChild<QListWidget*>();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+         },
+         CBN_SELCHANGE, CB_GETCURSEL, 2},
     };
     std::vector<std::function<void()>> steps;
     steps.push_back([] {
@@ -341,7 +351,14 @@ TEST_F(QtDialogTest, ChoosingALineOfAComboOrListBoxNotifiesTheProgram)
             EXPECT_EQ(SendDlgItemMessage(dialog(), c.id, c.getSelection, 0, 0), c.selected) << c.what;
         });
     }
-    steps.push_back([this] { EXPECT_EQ(control<QComboBox>(COMBO)->currentIndex(), 1); });
+    steps.push_back([this] {
+        EXPECT_EQ(control<QComboBox>(COMBO)->currentIndex(), 1);
+        QWidget* simple = control<QWidget>(SIMPLE);
+        ASSERT_NE(simple, nullptr);
+        EXPECT_EQ(simple->findChild<QLineEdit*>()->text(), "blue") << "the edit line shows the chosen line";
+        EXPECT_EQ(simple->findChild<QListWidget*>()->count(), 3) << "its list is always shown";
+        EXPECT_TRUE(simple->findChild<QListWidget*>()->isVisible());
+    });
     RunDialog(steps);
 }
 
