@@ -369,6 +369,11 @@ bool Tx81zSimulator::takeDump(std::span<const std::uint8_t> message, const std::
         storeInto(state_.system, dump->data);
         followSystemChannels();
         return true;
+    case DumpKind::Pmem:
+        // The instrument stores PF01 .. PF24 only; the last eight slots of
+        // the dump find no memory and stay as they were.
+        storeInto(state_.pmem, dump->data.first(TX81Z_STORED_PERFORMANCES * TX81Z_PERF_SLOT_SIZE));
+        return true;
     default:
         storeInto(recordOf(state_, dump->format->kind), dump->data);
         return true;

@@ -19,6 +19,7 @@ constexpr std::size_t TX81Z_VMEM_SIZE = 32 * TX81Z_VOICE_SLOT_SIZE;   // 4096
 constexpr std::size_t TX81Z_PCED_SIZE = 110;
 constexpr std::size_t TX81Z_PERF_SLOT_SIZE = 76;
 constexpr std::size_t TX81Z_PMEM_SIZE = 32 * TX81Z_PERF_SLOT_SIZE;    // 2432
+constexpr std::size_t TX81Z_STORED_PERFORMANCES = 24;                  // PF01 .. PF24 of the 32 a dump carries
 constexpr std::size_t TX81Z_EFFECT_SIZE = 55;
 constexpr std::size_t TX81Z_SYSTEM_SIZE = 27;
 
@@ -77,7 +78,10 @@ enum class AnswerDamage {
 //   transmit channel (values 0..15; 16, omni, only stores the byte);
 // - bulk dumps of every record kind with the right count, length and
 //   checksum; a system setup dump moves device number and transmit channel
-//   as its bytes 1 and 2 say (assumed: it acts as the changes would);
+//   as its bytes 1 and 2 say (assumed: it acts as the changes would); of a
+//   performance bank (32 performances) only the first 24 are stored, as the
+//   instrument has memories PF01 .. PF24 only, and the answer to a bank
+//   request still carries 32, the last 8 as they were;
 // - the additional voice data (ACED) takes effect only with the voice (VCED)
 //   dump that directly follows it; a voice dump on its own resets it to all
 //   zeros; every voice dump switches all four operators on;

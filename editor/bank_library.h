@@ -6,6 +6,15 @@ class Comment32;
 
 constexpr int BANK_ENTRIES = 32;
 
+// The bulk dump a bank travels in, when a file of that dump (a .syx file of
+// another program) may be opened as a bank: F0 43 0n, the format, the byte
+// count (high, low), the ten name characters of a named dump, the bank's
+// bytes, the checksum and F7.
+struct BankFrame {
+    char format;        // byte 3: the format number, or 0x7E for a named dump
+    const char* name;   // the ten name characters of a named dump; null for a numbered one
+};
+
 // One librarian's bank as the shared operations see it. Each librarian keeps
 // its state in its own namespace (the bank, MyFileName, cmt, the current
 // entry) and describes it here once; the operations below work on that state.
@@ -21,6 +30,7 @@ struct BankLibrary {
     const char* (*EntryName)(int ix);  // the 10 name bytes of entry ix (0..31)
     void (*Unpack)(int ix);            // copies entry ix (0..31) into the editor's record
     DialogProc ListDialog;             // the librarian's bank list procedure (READVCEDLG ...)
+    const BankFrame* frame = nullptr;  // the bank's bulk dump, when a file of it opens as a bank
     // The bank list's labels of the list and of the entry comment ("&Effects:",
     // "Effect &comment:"); null keeps the dialog's own, which name voices.
     const char* listLabel = nullptr;
@@ -48,6 +58,13 @@ int RunBankList(const BankLibrary& library, HWND hDlg);
 // result. 2 when the dialog is cancelled; -1 when the file cannot be read or
 // is shorter than the bank: "Cannot read bank file " and the name is shown,
 // and bank, file name, comments and the editor's title stay as they were.
+// Where the library names a frame, a file that starts with that frame's head
+// (any device number, whatever its extension) is read as the bulk dump: the
+// bank's bytes inside it are taken when the file holds the whole dump (more
+// may follow it), its checksum is right and it ends in F7 (else "Cannot read bank file " as
+// above). Such a bank comes with empty comments and no bank file, so that
+// saving it asks for a bank file of the librarian's own kind and never
+// writes over the dump.
 int OpenBankFile(const BankLibrary& library, HWND hDlg);
 
 // Asks for a new name with the save-as dialog and writes the bank and its

@@ -12,6 +12,7 @@
 #include "tx81zeff.h"
 #include "mt260pe.h"
 #include "tx81zmid.h"
+#include "tx81zpe1.h"
 #include "tx81zsys.h"
 #include "tx81zvp1.h"
 #include "wcl.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr WPARAM CMD_CONFIGURE = 101;
 constexpr WPARAM CMD_MT260 = 111;
 constexpr WPARAM CMD_VOICE_EDIT = 130;
+constexpr WPARAM CMD_PERF_EDIT = 131;
 constexpr WPARAM CMD_EFFECT_EDIT = 134;
 constexpr WPARAM CMD_SYNTH_SETUP = 139;
 constexpr WPARAM CMD_ABOUT = 190;
@@ -80,6 +82,7 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
         case CMD_CONFIGURE: ModalDialog("CONF", CONFIG_DIAL, GetHandle()); return 0;
         case CMD_MT260: ShowMt260Panel(GetHandle()); return 0;
         case CMD_VOICE_EDIT: ModalDialog("VOICE1", VOICE_PAGE1, GetHandle()); return 0;
+        case CMD_PERF_EDIT: ModalDialog("PERF1", PERF_PAGE1, GetHandle()); return 0;
         case CMD_EFFECT_EDIT: ShowEffectEditor(GetHandle()); return 0;
         case CMD_SYNTH_SETUP: ShowSystemSetup(GetHandle()); return 0;
         case CMD_ABOUT: ModalDialog("ABOUT", ABOUT_DIAL, GetHandle()); return 0;

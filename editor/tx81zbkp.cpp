@@ -1,7 +1,9 @@
-// Performance bank conversions between a packed bank slot and the edit record, and the default bank.
+// Performance bank conversions between a packed bank slot and the edit record, the default bank, and the performance librarian.
 #include "tx81zbkp.h"
 
 #include <cstring>
+
+#include "problem.h"
 
 namespace {
 
@@ -90,4 +92,125 @@ void init_perf(PMEM* pmem)
     PCED pced = DEFAULT_PCED;
     for (unsigned ix = 0; ix < NUMPERFS; ++ix)
         Pced2Pmem(ix, pmem, &pced);
+}
+
+//
+// The performance librarian: the performance bank described once for the
+// operations all librarians share.
+//
+namespace perf_librarian {
+
+PMEM pmem_bnk{};
+int curr_perf = 0;
+char MyFileName[128] = "";
+Comment32* cmt = nullptr;
+PCED* pb0 = nullptr;
+
+namespace {
+
+constexpr char NAMED_FORMAT = 0x7E;
+// A bank of performances travels as the named dump "LM  8976PM".
+constexpr BankFrame PMEM_FRAME = {.format = NAMED_FORMAT, .name = PMEM_NAME};
+
+const char* PerfName(int ix) { return pmem_bnk.p[ix].PerfName; }
+void UnpackPerf(int ix) { Pmem2Pced(static_cast<unsigned>(ix), pb0, &pmem_bnk); }
+
+}  // namespace
+
+const BankLibrary PERF_LIBRARY = {
+    .bank = reinterpret_cast<char*>(&pmem_bnk),
+    .size = static_cast<int>(sizeof pmem_bnk),
+    .pattern = "*.PRF",
+    .extension = ".PRF",
+    .clearCaption = "REMOVE (=CLEAR) ALL PERFORMANCES FROM BANK?",
+    .fileName = MyFileName,
+    .comments = &cmt,
+    .current = &curr_perf,
+    .EntryName = PerfName,
+    .Unpack = UnpackPerf,
+    .ListDialog = READPERFDLG,
+    .frame = &PMEM_FRAME,
+    .listLabel = "&Performances:",
+    .entryCommentLabel = "Performance &comment:",
+};
+
+void AllocComment() { ::AllocComment(PERF_LIBRARY); }
+void AllocComment(const char* fname) { ::AllocComment(PERF_LIBRARY, fname); }
+
+}  // namespace perf_librarian
+
+namespace {
+
+using namespace perf_librarian;
+
+void StoreCurrentPerf(PCED* pb)
+{
+    if (curr_perf >= 0 && curr_perf < BANK_ENTRIES)
+        Pced2Pmem(static_cast<unsigned>(curr_perf), &pmem_bnk, pb);
+}
+
+}  // namespace
+
+int CreateBankFile(HWND hDlg, PCED* pb)
+{
+    if (!ConfirmNewBank(PERF_LIBRARY))
+        return 2;
+    init_perf(&pmem_bnk);
+    AllocComment();
+    ReadPerfFromBankFile(hDlg, pb);
+    MyFileName[0] = '\0';
+    return 1;
+}
+
+int ReadBankFile(HWND hDlg, PCED* pb)
+{
+    pb0 = pb;
+    return OpenBankFile(PERF_LIBRARY, hDlg);
+}
+
+int ReceiveBankFile(HWND hDlg, PCED* pb)
+{
+    if (!midi || midi->GetPatch(&pmem_bnk) != 0) {
+        Problem("Cannot receive bank file");
+        return 2;
+    }
+    MyFileName[0] = '\0';
+    AllocComment();
+    return ReadPerfFromBankFile(hDlg, pb);
+}
+
+int ReadPerfFromBankFile(HWND hDlg, PCED* pb)
+{
+    pb0 = pb;
+    return RunBankList(PERF_LIBRARY, hDlg);
+}
+
+void WritePerfToBankFile(HWND, PCED* pb) { StoreCurrentPerf(pb); }
+
+void WriteToAnotherBankFile(HWND hDlg, PCED* pb)
+{
+    StoreCurrentPerf(pb);
+    SaveBankAs(PERF_LIBRARY, hDlg);
+}
+
+void WriteBankFile(HWND hDlg, PCED* pb)
+{
+    StoreCurrentPerf(pb);
+    SaveBank(PERF_LIBRARY, hDlg);
+}
+
+void ClosePerfBankFile() { CloseBank(PERF_LIBRARY); }
+
+int SendBankFile(HWND, PCED*)
+{
+    if (!midi || midi->SndPatch(&pmem_bnk) != 0) {
+        Problem("Cannot send bank file");
+        return 2;
+    }
+    return 1;
+}
+
+BOOL READPERFDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return BankListDialog(PERF_LIBRARY, hDlg, message, wParam, lParam);
 }

@@ -56,11 +56,15 @@ public:
         : FixedComboBox(Init_hDlg, Init_ident, strings, Init_index), MidiParam(Init_paramid, Init_group)
     {
     }
-    // Sends the selected line only on a changed selection (CBN_SELCHANGE).
+    // Sends the selected line only on a changed selection (CBN_SELCHANGE);
+    // a box left without a selection sends nothing.
     void IsUpdated(WORD NotifiCode)
     {
-        if (NotifiCode == CBN_SELCHANGE)
-            SendParam(static_cast<char>(AskValue()));
+        if (NotifiCode != CBN_SELCHANGE)
+            return;
+        const short v = AskValue();
+        if (v >= 0)
+            SendParam(static_cast<char>(v));
     }
 };
 
@@ -74,6 +78,8 @@ public:
         if (NotifiCode != CBN_SELCHANGE)
             return;
         const short v = AskValue();
+        if (v < 0)
+            return;
         SendParam(static_cast<char>(v >> 7), static_cast<char>(v & 0x7F));
     }
 };

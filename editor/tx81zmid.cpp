@@ -5,6 +5,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "file_replace.h"
 #include "io401.h"
 #include "openfile.h"
 #include "profile.h"
@@ -168,15 +169,14 @@ int Tx81zMidi::GetPatch(char* Buf, int BufLen, const char* Ident)
     return result;
 }
 
+// Written beside and renamed into place: a full disk never leaves an empty
+// or half-written dump file behind.
 int Tx81zMidi::PatchToFile(const char* Fname, const char* Buf, int Len)
 {
-    OFSTRUCT of;
-    const HFILE handle = OpenFile(Fname, &of, OF_CREATE | OF_WRITE);
-    if (handle == HFILE_ERROR)
+    FileReplacement replacement(Fname);
+    if (!replacement.Ready() || !replacement.Write(Buf, Len))
         return -1;
-    const long written = WriteAll(handle, Buf, Len);
-    ::close(handle);
-    return written == Len ? 0 : -1;
+    return replacement.Commit();
 }
 
 int Tx81zMidi::PatchFromFile(const char* Fname, char* Buf, int Len)

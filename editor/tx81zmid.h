@@ -364,6 +364,8 @@ public:
 
     // Dump files hold the bare record bytes. A file shorter than Len fails
     // and leaves Buf exactly as it was; a longer one gives its first Len bytes.
+    // A write goes to a new copy beside the file, renamed into place: a write
+    // that fails leaves the file as it was.
     int PatchToFile(const char* Fname, const char* Buf, int Len);
     int PatchFromFile(const char* Fname, char* Buf, int Len);
 

@@ -212,12 +212,20 @@ void SendPatchToSynth()
         v1->UpdOpsNonMute();
 }
 
-void GetPatchFromSynth()
+int GetPatchFromSynth()
 {
-    if (midi->GetPatch(&vb) < 0) {
+    // Both parts arrive beside the current voice, which takes them only when both came whole.
+    VCED voice = vb;
+    ACED additional = ab;
+    if (midi->GetPatch(&voice) < 0) {
         Problem("GetPatch VCED");
-        return;
+        return -1;
     }
-    if (midi->GetPatch(&ab) < 0)
+    if (midi->GetPatch(&additional) < 0) {
         Problem("GetPatch ACED");
+        return -1;
+    }
+    vb = voice;
+    ab = additional;
+    return 0;
 }

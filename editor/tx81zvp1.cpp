@@ -154,8 +154,10 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
         SendPatchToSynth();
         break;
     case CMD_RECEIVE:
-        GetPatchFromSynth();
-        v1 = Reset_ScreenAndSynth(hDlg, v1, 0);
+        // Nothing (or something damaged) came: the page keeps the moves made
+        // since the last save point, which is what the synth plays.
+        if (GetPatchFromSynth() == 0)
+            v1 = Reset_ScreenAndSynth(hDlg, v1, 0);
         break;
     case CMD_RESET_MPU: midi->ResetMPU(); break;
     case CMD_TEST_MPU: TestMPU(); break;

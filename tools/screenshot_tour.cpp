@@ -48,6 +48,16 @@ const std::function<void()> STEPS[] = {
     [] { UserMenu(MainWindowHandle, 111); },
     [] { UserSelect(Item(103), 25, false); },
     [] { Save("mt260"); UserKey(GetActiveWindow(), VK_ESCAPE); },
+    // The performance editor on the factory's "Wind Band", taken from the bank's bulk dump.
+    [] { UserMenu(MainWindowHandle, 131); },
+    [] { UserMenu(GetActiveWindow(), 502); },
+    [] { UserType(Item(102), WEXO_FIXTURES "/factory-performances.syx"); },
+    [] { UserClick(Item(IDOK)); },
+    [] { UserSelect(Item(101), 5, false); },
+    [] { Save("perf_bank_list"); UserClick(Item(IDOK)); },
+    [] { Save("perf_page1"); UserClick(Item(107)); },
+    [] { Save("perf_page2"); UserClick(Item(107)); },
+    [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
     [] { UserClose(MainWindowHandle); },
 };
 

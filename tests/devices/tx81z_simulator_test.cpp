@@ -197,10 +197,25 @@ TEST_F(Tx81zSimulatorTest, EveryRecordKindSentAsADumpLandsInTheState)
     for (const Kind& kind : KINDS) {
         const Bytes data = pattern(kind.record(synth.state()).size(), ++seed);
         send(dump(0, kind.format, kind.name, data));
-        EXPECT_EQ(asBytes(kind.record(synth.state())), data) << kind.label;
+        const std::size_t stored = kind.record == KINDS[3].record ? 24 * 76 : data.size();   // PF01 .. PF24
+        EXPECT_EQ(asBytes(kind.record(synth.state()).first(stored)), Bytes(data.begin(), data.begin() + stored))
+            << kind.label;
     }
     EXPECT_EQ(synth.heard().size(), std::size(KINDS));
     EXPECT_TRUE(input.bytes.empty()) << "dumps are not answered";
+}
+
+TEST_F(Tx81zSimulatorTest, APerformanceBankKeepsOnlyItsFirstTwentyFourPerformances)
+{
+    const Bytes before = asBytes(synth.state().pmem);
+    const Bytes bank = pattern(2432, 7);
+    send(namedDump(0, "LM  8976PM", bank));
+    const Bytes after = asBytes(synth.state().pmem);
+    EXPECT_EQ(Bytes(after.begin(), after.begin() + 24 * 76), Bytes(bank.begin(), bank.begin() + 24 * 76));
+    EXPECT_EQ(Bytes(after.begin() + 24 * 76, after.end()), Bytes(before.begin() + 24 * 76, before.end()))
+        << "PF25 .. PF32 do not exist";
+    send(request(0, 0x7E, "LM  8976PM"));
+    EXPECT_EQ(input.take(), namedDump(0, "LM  8976PM", after)) << "the answer still carries 32";
 }
 
 TEST_F(Tx81zSimulatorTest, ParameterChangesLandInTheirByte)

@@ -5,11 +5,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "librarian_fixture.h"
 #include "record_bytes.h"
 
 namespace {
@@ -287,6 +290,249 @@ TEST(PerformanceBank, FactoryBank_UnpackAndRepackOfEverySlot_GivesTheBankBack)
         Pced2Pmem(ix, &pmem, &pced);
     }
     EXPECT_EQ(BytesOf(pmem), BytesOf(original));
+}
+
+}  // namespace
+
+//
+// The performance librarian, driven as the musician drives it from the
+// performance editor's menu: the bank list and the file dialogs with typed input.
+//
+namespace {
+
+namespace fs = std::filesystem;
+using namespace perf_librarian;
+using Lines = std::vector<std::string>;
+
+constexpr int LIST = 101, BANK_COMMENT = 102, ENTRY_COMMENT = 103;
+constexpr std::size_t PMEM_BYTES = 2432, COMMENT_BYTES = 2648;
+
+std::string FixtureBytes(const std::string& file)
+{
+    std::ifstream in(std::string(WEXO_FIXTURES) + "/" + file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string BankBytes() { return std::string(reinterpret_cast<const char*>(&pmem_bnk), sizeof pmem_bnk); }
+
+class PerfLibrarianTest : public LibrarianTest {
+protected:
+    void SetUp() override
+    {
+        LibrarianTest::SetUp();
+        ResetPerfLibrarian();
+    }
+    void TearDown() override
+    {
+        ResetPerfLibrarian();
+        LibrarianTest::TearDown();
+    }
+    static void ResetPerfLibrarian()
+    {
+        pmem_bnk = PMEM{};
+        curr_perf = 0;
+        MyFileName[0] = '\0';
+        delete cmt;
+        cmt = nullptr;
+    }
+
+    int create() { return Run([this](HWND h) { return CreateBankFile(h, &pb); }); }
+    int open() { return Run([this](HWND h) { return ReadBankFile(h, &pb); }); }
+    int receive() { return Run([this](HWND h) { return ReceiveBankFile(h, &pb); }); }
+    int send() { return Run([this](HWND h) { return SendBankFile(h, &pb); }); }
+    void saveAs() { Run([this](HWND h) { WriteToAnotherBankFile(h, &pb); return 0; }); }
+    void save() { Run([this](HWND h) { WriteBankFile(h, &pb); return 0; }); }
+
+    static int Run(const std::function<int(HWND)>& operation)
+    {
+        int result = 0;
+        InsideEditor([&](HWND hDlg) { result = operation(hDlg); });
+        return result;
+    }
+
+    // Opens the named file through the open dialog and picks entry `line` in the bank list.
+    int openAndPick(const std::string& typed, int line, Lines* listed = nullptr)
+    {
+        type(FILE_DLG_NAME, typed);
+        click(IDOK);
+        then([=] {
+            if (listed)
+                *listed = lines(LIST);
+        });
+        pick(LIST, line);
+        click(IDOK);
+        return open();
+    }
+
+    PCED pb{};
+};
+
+TEST_F(PerfLibrarianTest, NewBankAsksUnderItsCaptionAndListsTheDefaultPerformances)
+{
+    TheHeadlessBackend().queueAnswer(IDOK);
+    Lines listed;
+    std::string entriesLabel;
+    then([&] {
+        listed = lines(LIST);
+        entriesLabel = text(600);
+    });
+    click(IDOK);
+    EXPECT_EQ(create(), 1);
+    ASSERT_EQ(TheHeadlessBackend().boxes().size(), 1u);
+    EXPECT_EQ(TheHeadlessBackend().boxes()[0].caption, "REMOVE (=CLEAR) ALL PERFORMANCES FROM BANK?");
+    ASSERT_EQ(listed.size(), 32u);
+    EXPECT_EQ(listed[0], " 1: INIT-INIT!");
+    EXPECT_EQ(listed[31], "32: INIT-INIT!");
+    EXPECT_EQ(entriesLabel, "&Performances:");
+    EXPECT_EQ(Name(pb.PerfName), "INIT-INIT!");
+    EXPECT_STREQ(MyFileName, "");
+}
+
+TEST_F(PerfLibrarianTest, ABankFileIsTheBankThenItsComments)
+{
+    // A file of the bank alone opens without comments ...
+    init_perf(&pmem_bnk);
+    pmem_bnk.p[2].PerfName[0] = 'Q';
+    dir.write("bare.PRF", BankBytes());
+    ResetPerfLibrarian();
+    std::string bankComment = "?";
+    type(FILE_DLG_NAME, "bare");
+    click(IDOK);
+    then([&] { bankComment = text(BANK_COMMENT); });
+    type(BANK_COMMENT, "three kept");
+    pick(LIST, 2);
+    click(IDOK);
+    EXPECT_EQ(open(), 1);
+    EXPECT_EQ(bankComment, "");
+    EXPECT_EQ(pb.PerfName[0], 'Q');
+    EXPECT_STREQ(MyFileName, "bare.PRF");
+    // ... and Save Bank writes the current performance into its slot, then the comments.
+    pb.i[0].Volume = 42;
+    save();
+    const std::string file = dir.read("bare.PRF");
+    ASSERT_EQ(file.size(), PMEM_BYTES + COMMENT_BYTES);
+    EXPECT_TRUE(file.substr(0, PMEM_BYTES) == BankBytes());
+    EXPECT_EQ(static_cast<int>(pmem_bnk.p[2].i[0].Volume), 42);
+    EXPECT_EQ(file.substr(PMEM_BYTES, 8), "CMT_FORM");
+    EXPECT_STREQ(file.substr(PMEM_BYTES + 8, 80).c_str(), "three kept");
+}
+
+TEST_F(PerfLibrarianTest, AVoiceBankFileOpensAsItsFirst2432Bytes)
+{
+    const std::string voices = FixtureBytes("preset-voices-A.syx");
+    dir.write("voices.VCE", voices);
+    EXPECT_EQ(openAndPick("voices.VCE", 0), 1);
+    EXPECT_TRUE(texts().empty());
+    EXPECT_TRUE(BankBytes() == voices.substr(0, PMEM_BYTES));
+    EXPECT_STREQ(MyFileName, "voices.VCE");
+}
+
+TEST_F(PerfLibrarianTest, APerformanceBulkDumpOpensAsTheBankWithoutFileOrComments)
+{
+    const std::string dump = FixtureBytes("factory-performances.syx");
+    std::string otherDevice = dump;
+    otherDevice[2] = 0x05;   // sent from device 6: the checksum does not cover it
+    const struct {
+        const char* file;
+        std::string bytes;
+    } cases[] = {{"factory.syx", dump},
+                 {"device6.dmp", otherDevice},
+                 {"and more.syx", dump + "\xF0\x43\x20\x7E\xF7"}};   // further messages after the bank
+    for (const auto& c : cases) {
+        ResetPerfLibrarian();
+        dir.write(c.file, c.bytes);
+        Lines listed;
+        EXPECT_EQ(openAndPick(c.file, 5, &listed), 1) << c.file;
+        EXPECT_TRUE(texts().empty()) << c.file;
+        ASSERT_EQ(listed.size(), 32u);
+        EXPECT_EQ(listed[0], " 1: AcustcGuit");
+        EXPECT_EQ(listed[31], "32: SINGLE    ");
+        EXPECT_EQ(Name(pb.PerfName), "Wind Band ") << c.file;
+        EXPECT_TRUE(BankBytes() == dump.substr(16, PMEM_BYTES)) << c.file;
+        EXPECT_STREQ(MyFileName, "") << c.file << ": saving asks for a bank file";
+        ASSERT_NE(cmt, nullptr);
+        EXPECT_STREQ(cmt->GetBankComment(), "");
+    }
+    // Save Bank asks for a name and leaves the dump as it was.
+    type(FILE_DLG_NAME, "factory");
+    click(IDOK);
+    save();
+    EXPECT_EQ(dir.read("factory.PRF").size(), PMEM_BYTES + COMMENT_BYTES);
+    EXPECT_TRUE(dir.read("factory.PRF").substr(0, PMEM_BYTES) == dump.substr(16, PMEM_BYTES));
+    EXPECT_TRUE(dir.read("factory.syx") == dump);
+}
+
+TEST_F(PerfLibrarianTest, ADamagedPerformanceBulkDumpIsRefusedAndChangesNothing)
+{
+    const std::string dump = FixtureBytes("factory-performances.syx");
+    std::string wrongSum = dump;
+    wrongSum[dump.size() - 2] = static_cast<char>((wrongSum[dump.size() - 2] + 1) & 0x7F);
+    std::string noEnd = dump;
+    noEnd.back() = 0x00;
+    std::string changedByte = dump;
+    changedByte[100] = static_cast<char>(changedByte[100] ^ 0x01);
+    const struct {
+        const char* label;
+        std::string bytes;
+    } cases[] = {{"wrong checksum", wrongSum},
+                 {"one byte changed", changedByte},
+                 {"cut short", dump.substr(0, dump.size() - 1)},
+                 {"cut inside the bank", dump.substr(0, 1000)},
+                 {"no end byte", noEnd}};
+    for (const auto& c : cases) {
+        TheHeadlessBackend().clearBoxes();
+        init_perf(&pmem_bnk);
+        const std::string before = BankBytes();
+        std::strcpy(MyFileName, "kept.PRF");
+        dir.write("bank.syx", c.bytes);
+        type(FILE_DLG_NAME, "bank.syx");
+        click(IDOK);
+        EXPECT_EQ(open(), -1) << c.label;
+        EXPECT_EQ(texts(), (Lines{"Cannot read bank file bank.syx"})) << c.label;
+        EXPECT_TRUE(BankBytes() == before) << c.label;
+        EXPECT_STREQ(MyFileName, "kept.PRF") << c.label;
+    }
+}
+
+TEST_F(PerfLibrarianTest, AReceivedBankIsSavedWithoutFrameBytes)
+{
+    pick(LIST, 0);
+    click(IDOK);
+    EXPECT_EQ(receive(), 1);
+    EXPECT_STREQ(MyFileName, "");
+    type(FILE_DLG_NAME, "from synth");
+    click(IDOK);
+    saveAs();
+    const std::string file = dir.read("from synth.PRF");
+    ASSERT_EQ(file.size(), PMEM_BYTES + COMMENT_BYTES);
+    const auto& synth = TheMachine().simulator().state().pmem;
+    EXPECT_TRUE(file.substr(0, PMEM_BYTES) == std::string(synth.begin(), synth.end()));
+    EXPECT_EQ(file.substr(66, 10), "SIM PRF 01") << "the first performance at byte 0";
+}
+
+TEST_F(PerfLibrarianTest, ABankSentAndReceivedBackShowsWhatTheInstrumentKeeps)
+{
+    init_perf(&pmem_bnk);
+    EXPECT_EQ(send(), 1);
+    pmem_bnk = PMEM{};
+    Lines listed;
+    then([&] { listed = lines(LIST); });
+    click(IDOK);
+    EXPECT_EQ(receive(), 1);
+    ASSERT_EQ(listed.size(), 32u);
+    EXPECT_EQ(listed[23], "24: INIT-INIT!");
+    EXPECT_EQ(listed[24], "25: SIM PRF 25") << "PF25 .. PF32 do not exist on the instrument";
+}
+
+TEST_F(PerfLibrarianTest, TransferFailuresAreShownAndChangeNothing)
+{
+    init_perf(&pmem_bnk);
+    const std::string before = BankBytes();
+    TheMachine().setInterfacePresent(false);
+    EXPECT_EQ(send(), 2);
+    EXPECT_EQ(receive(), 2);
+    EXPECT_EQ(texts(), (Lines{"Cannot send bank file", "Cannot receive bank file"}));
+    EXPECT_TRUE(BankBytes() == before);
 }
 
 }  // namespace

@@ -76,6 +76,21 @@ TEST_F(SynthControlsTest, ComboSendsOnlyOnAChangedSelection)
     EXPECT_EQ(wire(), (std::vector<std::string>{"F0 43 10 12 28 02 F7"}));
 }
 
+TEST_F(SynthControlsTest, ComboWithoutASelectionSendsNothing)
+{
+    static constexpr const char* table[] = {"A", "B", "C", nullptr};
+    run([](HWND hDlg) {
+        {
+            MidiFixedComboBox combo(hDlg, TestDialog::COMBO, table, 9, 40, GROUP_PCED);   // a value off the list
+            combo.IsUpdated(CBN_SELCHANGE);
+        }
+        Midi2FixedComboBox voice(hDlg, TestDialog::COMBO, table, 200, 1, GROUP_PCED);
+        voice.IsUpdated(CBN_SELCHANGE);
+        EXPECT_EQ(voice.AskValue(), -1);
+    });
+    EXPECT_TRUE(wire().empty());
+}
+
 TEST_F(SynthControlsTest, WideComboSendsTheIndexInTwoParts)
 {
     static std::vector<std::string> names;

@@ -111,6 +111,8 @@ TEST_F(LinkTest, EveryRecordKindSentLandsInTheSynthAndComesBackIdentical)
     auto bank = Patterned<VMEM>(13);
     auto perf = Patterned<PCED>(14);
     auto perfs = Patterned<PMEM>(15);
+    // The synth stores PF01 .. PF24 only: the last eight slots go out as it holds them.
+    std::memcpy(&perfs.p[24], synth().state().pmem.data() + 24 * sizeof(PMEM_PERF), 8 * sizeof(PMEM_PERF));
     auto effect = Patterned<EFFBD>(16);
     auto system = Patterned<SYSBD>(17);
     system.sysavl = 1;   // keep the synth listening

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "voice_fixture.h"
@@ -139,4 +141,53 @@ TEST_F(VoiceTest, ReceiveRefreshesThePageFromTheSynth)
     runProgram();
     ASSERT_EQ(sent.size(), 6u);   // two requests, then the four EG shifts
     EXPECT_EQ(sent[5], "F0 43 10 13 04 03 F7");
+}
+
+TEST_F(VoiceTest, FailedReceiveKeepsThePageAndTheVoice)
+{
+    // The additional data's request is the second of a receive; its answer comes damaged.
+    const auto damageAdditionalAnswer = [](const WireLog::Message& message) {
+        if (message.size() == 15 && message[12] == 'A' && message[13] == 'E')
+            TheMachine().simulator().damageNextAnswer(AnswerDamage::WrongChecksum);
+    };
+    struct Case {
+        const char* fault;
+        std::function<void()> cause;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"synth off", [] { TheMachine().simulator().setPowered(false); }, "GetPatch VCED"},
+        {"additional data damaged", [&] { TheMachine().wireLog().setListener(damageAdditionalAnswer); },
+         "GetPatch ACED"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::filesystem::remove(home.path() / "VCED.DMP");   // each case starts as the first opening
+        std::filesystem::remove(home.path() / "ACED.DMP");
+        TheMachine().simulator().state().vced[52] = 4;   // the synth plays another voice when asked
+        openVoiceEditor();
+        then([] { UserScroll(item(108), SB_LINEDOWN, 0); });   // OP1 attack 31 -> 30, not saved yet
+        then([&] {
+            TheMachine().simulator().state().vced[52] = 4;
+            c.cause();
+            forgetWire();
+            UserMenu(active(), 512);
+        });
+        std::vector<std::string> sent;
+        then([&] {
+            TheMachine().wireLog().setListener(nullptr);
+            TheMachine().simulator().setPowered(true);
+            sent = wire();
+            EXPECT_EQ(GetScrollPos(item(108), SB_CTL), 1) << c.fault << ": the move stays on the page";
+            EXPECT_EQ(Bytes(&vb, sizeof vb), Bytes(&INITIAL_VCED, sizeof vb)) << c.fault << ": the voice as it was";
+            EXPECT_EQ(Bytes(&ab, sizeof ab), Bytes(&INITIAL_ACED, sizeof ab)) << c.fault;
+        });
+        runProgram();
+        ASSERT_FALSE(TheHeadlessBackend().boxes().empty()) << c.fault;
+        EXPECT_EQ(TheHeadlessBackend().boxes().back().text, c.shown) << c.fault;
+        for (const std::string& message : sent)
+            EXPECT_NE(message.substr(0, 8), "F0 43 10") << c.fault << ": nothing sent back";
+        EXPECT_EQ(vb.alg, 7) << c.fault << ": closing saved the page, not the synth's voice";
+        EXPECT_EQ(vb.op[3].ar, 30) << c.fault;
+    }
 }

@@ -65,7 +65,7 @@ TEST_F(JackLinkTest, PerformanceBankSentThenReceivedBack)
     PMEM bank{};
     ASSERT_EQ(link.GetPatch(&bank), 0);
     bank.p[0].PerfName[0] = 'J';
-    bank.p[31].i[7].Volume = 77;
+    bank.p[23].i[7].Volume = 77;   // PF24, the last performance the instrument stores
     ASSERT_EQ(link.SndPatch(&bank), 0);
 
     PMEM back{};

@@ -1,0 +1,56 @@
+// Performance editor page 2: opening, the choices of the 24 lists, and closing into the current performance.
+#include "tx81zpe2.h"
+
+#include "tx81zpe1.h"
+
+namespace performance {
+
+PerfPage2* p2 = nullptr;
+
+}  // namespace performance
+
+namespace {
+
+using namespace performance;
+
+BOOL Open(HWND hDlg)
+{
+    FlushListBoxesAtDelete = 0;
+    p2 = new PerfPage2(hDlg, &p);
+    return TRUE;
+}
+
+BOOL Close(HWND hDlg)
+{
+    p2->SavePerf(&p);
+    PerfPage2* page = p2;
+    p2 = nullptr;   // what the lists say while they go is not heard
+    FlushListBoxesAtDelete = 1;
+    delete page;
+    FlushListBoxesAtDelete = 0;
+    EndDialog(hDlg, 0);
+    return TRUE;
+}
+
+BOOL Command(HWND hDlg, WPARAM id, WORD notification)
+{
+    if (!p2)   // a list speaking while the page is built
+        return TRUE;
+    if (id == IDOK || id == IDCANCEL || id == ID_PERF_PAGE1)
+        return Close(hDlg);
+    if (MidiFixedComboBox* list = p2->ListOf(static_cast<int>(id)))
+        list->IsUpdated(notification);
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL PERF_PAGE2(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG: return Open(hDlg);
+    case WM_COMMAND: return Command(hDlg, wParam, HIWORD(lParam));
+    case WM_RBUTTONDOWN: return TRUE;
+    default: return FALSE;
+    }
+}
