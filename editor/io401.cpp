@@ -13,10 +13,13 @@ constexpr unsigned char CMD_RESET = 0xFF;
 constexpr unsigned char CMD_VERSION = 0xAC;
 constexpr unsigned char CMD_REVISION = 0xAD;
 
+unsigned long polls = 0;
+
 // Polls until the status has the given bit clear; false after 1000 polls.
 bool WaitForClear(int bit)
 {
     for (int poll = 0; poll < IO401_POLLS; ++poll) {
+        ++polls;
         if ((inp(static_cast<unsigned>(MPU_PORT_STAT)) & bit) == 0)
             return true;
     }
@@ -51,10 +54,21 @@ int io401_putdata(unsigned char c)
     return 0;
 }
 
+int io401_waitready()
+{
+    return WaitForClear(MPU_STAT_CANNOT_TAKE) ? 0 : -1;
+}
+
 void syncronizeMPU()
 {
-    while (io401_getdata() != -1) {
+    const unsigned long start = polls;
+    while (io401_getdata() != -1 && polls - start < IO401_DRAIN_POLLS) {
     }
+}
+
+unsigned long io401_polls()
+{
+    return polls;
 }
 
 void Tx81zMidi::ResetMPU()

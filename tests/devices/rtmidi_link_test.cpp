@@ -98,7 +98,7 @@ const BadAnswerCase BAD_ANSWER_CASES[] = {
      },
      -1},
     {"cut off before F7", [](const Bytes&, const Bytes& a) { return std::vector<Bytes>{Bytes(a.begin(), a.end() - 10)}; }, -1},
-    {"our request echoed first", [](const Bytes& r, const Bytes& a) { return std::vector<Bytes>{r, a}; }, -1},
+    {"our request echoed first", [](const Bytes& r, const Bytes& a) { return std::vector<Bytes>{r, a}; }, 0},
     {"nothing but junk", [](const Bytes&, const Bytes&) { return std::vector<Bytes>{{0xF0, 0x7E, 0x01}, {0x35, 0x80, 0x11}}; }, -1},
     {"the port is gone", [](const Bytes&, const Bytes&) { return std::vector<Bytes>{}; }, -1},
 };
@@ -132,7 +132,7 @@ TEST_F(BridgeLinkTest, EchoedDumpIsHarmless)
 {
     port.mangle = [](const Bytes& r, const Bytes& a) { return std::vector<Bytes>{r, a}; };
     VCED voice{};
-    ASSERT_EQ(link.GetPatch(&voice), -1);
+    ASSERT_EQ(link.GetPatch(&voice), 0);   // the answer's start begins the message again
     voice.alg = 6;
     EXPECT_EQ(link.SndPatch(&voice), 0);   // its echo comes back into the interface
     EXPECT_EQ(port.synth().state().vced[52], 6);
