@@ -86,6 +86,7 @@ void Mpu401::setEndpoint(MidiEndpoint* endpoint)
 {
     std::lock_guard lock(mutex_);
     endpoint_ = endpoint;
+    stalledUntil_ = {};   // another MIDI output: it takes bytes again
 }
 
 void Mpu401::setWireLog(WireLog* log)

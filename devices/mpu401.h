@@ -73,7 +73,8 @@ public:
     // base: data, base + 1: command; writes to other ports are ignored.
     void write(std::uint16_t port, std::uint8_t value) override;
 
-    // Where the MIDI output goes; nullptr leaves it unconnected (bytes are lost).
+    // Where the MIDI output goes; nullptr leaves it unconnected (bytes are
+    // lost). A new one ends a stall of the one before.
     // The endpoint may answer at once, from inside its send, into receive.
     void setEndpoint(MidiEndpoint* endpoint);
     // Every complete message sent to MIDI out is recorded here too (nullptr: not recorded).
