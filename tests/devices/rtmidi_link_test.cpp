@@ -5,13 +5,13 @@
 #include <functional>
 #include <vector>
 
+#include "hex_bytes.h"
 #include "link_fixture.h"
 #include "midi_devices.h"
 #include "midi_port_bridge.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 // Turns the request sent and the instrument's answer into what the port hands over, piece by piece.
 using Mangle = std::function<std::vector<Bytes>(const Bytes& request, const Bytes& answer)>;
 
@@ -126,6 +126,41 @@ TEST_F(BridgeLinkTest, BankInPiecesArrivesWhole)
     VMEM bank{};
     ASSERT_EQ(link.GetPatch(&bank), 0);
     EXPECT_EQ(std::memcmp(&bank, port.synth().state().vmem.data(), sizeof bank), 0);
+}
+
+TEST_F(BridgeLinkTest, HalfABankDoesNotSpoilTheNextOne)
+{
+    // A port that hands a System Exclusive message over only once it has
+    // seen its end glues a half bank, cut off before its 0xF7, in front of
+    // the next answer; one that hands it over at once brings the half alone.
+    struct Case {
+        const char* what;
+        bool heldByThePort;
+    };
+    for (const Case c : {Case{"held by the port", true}, Case{"handed over at once", false}}) {
+        Bytes half;
+        port.mangle = [&](const Bytes&, const Bytes& a) {
+            half.assign(a.begin(), a.begin() + static_cast<long>(a.size() / 2));
+            return c.heldByThePort ? std::vector<Bytes>{} : std::vector<Bytes>{half};
+        };
+        VMEM bank{};
+        EXPECT_EQ(link.GetPatch(&bank), -1) << c.what;
+        port.mangle = [&](const Bytes&, const Bytes& a) {
+            return c.heldByThePort ? std::vector<Bytes>{joined({half, a})} : std::vector<Bytes>{a};
+        };
+        ASSERT_EQ(link.GetPatch(&bank), 0) << c.what;
+        EXPECT_EQ(std::memcmp(&bank, port.synth().state().vmem.data(), sizeof bank), 0) << c.what;
+    }
+}
+
+TEST_F(BridgeLinkTest, SendThroughAPortThatDoesNotTakeItFails)
+{
+    MidiPortBridge gone([](std::span<const std::uint8_t>) { return false; });
+    TheMachine().setEndpoint(&gone);
+    VCED voice{};
+    EXPECT_EQ(link.SndPatch(&voice), -1);
+    TheMachine().setEndpoint(&port.bridge());
+    EXPECT_EQ(link.SndPatch(&voice), 0);
 }
 
 TEST_F(BridgeLinkTest, EchoedDumpIsHarmless)
