@@ -368,6 +368,8 @@ void CloseVoiceBankFile()
 
 int SendBankFile(HWND, VCED*, ACED*)
 {
+    if (!AskSendBank(InstrumentBank::Voices))
+        return 2;
     if (!midi || midi->SndPatch(&vmem_bnk.vmem) != 0) {
         Problem("Cannot send bank file");
         return 2;

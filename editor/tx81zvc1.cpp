@@ -214,12 +214,15 @@ void SendPatchToSynth()
         v1->UpdOpsNonMute();
 }
 
-void GetPatchFromSynth()
+int GetPatchFromSynth()
 {
     if (midi->GetPatch(&vb) < 0) {
         Problem("GetPatch VCED");
-        return;
+        return -1;
     }
-    if (midi->GetPatch(&ab) < 0)
+    if (midi->GetPatch(&ab) < 0) {
         Problem("GetPatch ACED");
+        return -1;
+    }
+    return 0;
 }

@@ -74,8 +74,9 @@ public:
 // instrument resets that part whenever a voice arrives that did not follow
 // it. Failures go to the error box ("SndPatch ACED", "SndPatch VCED").
 void SendPatchToSynth();
-// The synth's edit voice into vb, then ab ("GetPatch VCED", "GetPatch ACED" on failure).
-void GetPatchFromSynth();
+// The synth's edit voice into vb, then ab ("GetPatch VCED", "GetPatch ACED"
+// on failure); 0 when both came, -1 otherwise.
+int GetPatchFromSynth();
 
 // Texts of the page's lists; the line index is the value.
 extern const char* const alg_tab[];

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "initvoice.h"
+#include "io401.h"
 #include "msgbox.h"
 #include "opendlg.h"
 #include "problem.h"
@@ -126,6 +127,18 @@ void BankCommand(HWND hDlg, WPARAM id)
         v1 = Reset_ScreenAndSynth(hDlg, v1, 1);
 }
 
+// The voice from the synth onto the page. The refresh shows every operator
+// on, while the instrument keeps the operator mask it was sent last: after a
+// voice that came, the page's mask goes out when it was not all on before.
+void Receive(HWND hDlg)
+{
+    const bool allOnBefore = v1->AllOperatorsOn();
+    const int received = GetPatchFromSynth();
+    v1 = Reset_ScreenAndSynth(hDlg, v1, 0);
+    if (received == 0 && !allOnBefore)
+        v1->UpdOpsNonMute();
+}
+
 void ShowPage2(HWND hDlg)
 {
     v1->SaveVoice(&vb, &ab);
@@ -151,10 +164,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
         v1->SaveVoice(&vb, &ab);
         SendPatchToSynth();
         break;
-    case CMD_RECEIVE:
-        GetPatchFromSynth();
-        v1 = Reset_ScreenAndSynth(hDlg, v1, 0);
-        break;
+    case CMD_RECEIVE: Receive(hDlg); break;
     case CMD_RESET_MPU: midi->ResetMPU(); break;
     case CMD_TEST_MPU: TestMPU(); break;
     case CMD_DIAGRAM:
@@ -211,6 +221,9 @@ void TestMPU()
     midi->TestMPU(&version, &revision);
     char text[64];
     const signed char signedVersion = static_cast<signed char>(version);
-    wsprintf(text, "Version: %d.%d, Revision: %c", signedVersion >> 4, version & 0x0F, revision + 64);
+    if (static_cast<unsigned char>(version) == 0xFF)   // what a read that timed out leaves
+        wsprintf(text, "No MPU-401 answers at port %x", MPU_PORT_DATA);
+    else
+        wsprintf(text, "Version: %d.%d, Revision: %c", signedVersion >> 4, version & 0x0F, revision + 64);
     MessageBox(GetActiveWindow(), text, "Test MPU-401", MB_OK);
 }
