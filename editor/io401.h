@@ -29,3 +29,9 @@ int io401_waitready();
 void syncronizeMPU();
 // Status polls made so far, for waits that must end however much input comes.
 unsigned long io401_polls();
+
+// The port text of the profile (PortMPU) as the interface's base port:
+// hexadecimal, cut to a 16-port boundary; 0x330 when it is no number.
+int MpuPortFromText(const char* text);
+// Sets MPU_PORT_DATA and MPU_PORT_STAT from PortMPU of [Wexo].
+void ConfigMpuPortFromProfile();

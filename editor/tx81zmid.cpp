@@ -36,12 +36,22 @@ bool HeadMatches(const char* answer, char chanel, char format, int count)
         && answer[4] == CountHigh(count) && answer[5] == CountLow(count);
 }
 
+// A profile value outside its list (0..16 for the channel, 1..8 for the
+// track) gives the default: the configuration dialog could show no choice
+// for it, and the link would address a device that does not exist.
+int ProfileIntIn(const char* key, int lowest, int highest, int fallback)
+{
+    const int value = static_cast<int>(GetProfileInt("Wexo", key, fallback));
+    return value >= lowest && value <= highest ? value : fallback;
+}
+
 } // namespace
 
 Tx81zMidi::Tx81zMidi()
-    : chanel(static_cast<char>(GetProfileInt("Wexo", "MIDIchanel", 1) - 1))
-    , MPUtrack(static_cast<char>(GetProfileInt("Wexo", "MPUtrack", 8) - 1))
+    : chanel(static_cast<char>(ProfileIntIn("MIDIchanel", 0, 16, 1) - 1))
+    , MPUtrack(static_cast<char>(ProfileIntIn("MPUtrack", 1, 8, 8) - 1))
 {
+    ConfigMpuPortFromProfile();
 }
 
 char Tx81zMidi::AskChanel() { return chanel; }

@@ -327,7 +327,9 @@ constexpr int GROUP_EFFBD = 0x107C;
 //
 class Tx81zMidi {
 public:
-    // Reads MIDIchanel (default 1) and MPUtrack (default 8) of [Wexo], each minus 1.
+    // Reads MIDIchanel (0..16, default 1) and MPUtrack (1..8, default 8) of
+    // [Wexo], each minus 1; a value outside its range counts as missing.
+    // Sets the interface's ports from PortMPU as well.
     Tx81zMidi();
 
     char AskChanel();                  // device number 0..15, -1 = OFF

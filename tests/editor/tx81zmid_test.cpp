@@ -341,6 +341,25 @@ TEST_F(LinkTest, ConstructorReadsChannelAndTrackFromTheProfile)
     EXPECT_EQ(Tx81zMidi().AskMPUtrack(), 2);
 }
 
+TEST_F(LinkTest, ChannelAndTrackOutsideTheirListsGiveTheDefaults)
+{
+    ScratchDir dir;
+    const struct {
+        const char* key;
+        const char* value;
+        int expected;
+    } cases[] = {
+        {"MIDIchanel", "17", 0}, {"MIDIchanel", "999", 0}, {"MIDIchanel", "65536", 0}, {"MIDIchanel", "16", 15},
+        {"MPUtrack", "9", 7},    {"MPUtrack", "0", 7},     {"MPUtrack", "1", 0},
+    };
+    for (const auto& c : cases) {
+        WriteProfileString("Wexo", c.key, c.value);
+        Tx81zMidi read;
+        EXPECT_EQ(std::string(c.key) == "MIDIchanel" ? read.AskChanel() : read.AskMPUtrack(), c.expected)
+            << c.key << "=" << c.value;
+    }
+}
+
 TEST_F(LinkTest, DumpFilesHoldTheBareRecord)
 {
     ScratchDir dir;
