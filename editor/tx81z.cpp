@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "notbuilt.h"
 #include "openfile.h"
 #include "profile.h"
 #include "tx81zabo.h"
@@ -62,6 +63,7 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_PAINT:
         SetMenu("MENU0");
+        GrayCommandsNotBuilt(GetHandle());
         Paint();
         return 0;
     case WM_DESTROY:

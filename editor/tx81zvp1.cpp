@@ -5,6 +5,7 @@
 
 #include "initvoice.h"
 #include "io401.h"
+#include "notbuilt.h"
 #include "msgbox.h"
 #include "opendlg.h"
 #include "problem.h"
@@ -44,6 +45,7 @@ BOOL Open(HWND hDlg)
     v1 = new VoicePage1(hDlg, &vb, &ab);
     SendPatchToSynth();
     UpdateWindowName(hDlg, 1);
+    GrayCommandsNotBuilt(hDlg);
     return TRUE;
 }
 

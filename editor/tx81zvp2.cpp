@@ -1,6 +1,7 @@
 // Voice editor page 2: opening and closing, the controls' moves, the voice name and the page's menu.
 #include "tx81zvp2.h"
 
+#include "notbuilt.h"
 #include "problem.h"
 #include "tx81z.h"
 #include "tx81zabo.h"
@@ -24,6 +25,7 @@ BOOL Open(HWND hDlg)
     v2 = new VoicePage2(hDlg, &vb, &ab);
     fsm_name_status = EN_KILLFOCUS;
     UpdateWindowName(hDlg, 2);
+    GrayCommandsNotBuilt(hDlg);
     return TRUE;
 }
 

@@ -27,6 +27,10 @@ sigset_t StopSignals()
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::fputs(SIM_USAGE, stdout);
+        return 0;
+    }
     const std::optional<SimOptions> options = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) {
         std::fputs(SIM_USAGE, stderr);

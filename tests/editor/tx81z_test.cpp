@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "notbuilt.h"
 #include "shell_fixture.h"
 #include "wcl.h"
 
@@ -107,6 +108,44 @@ TEST_F(ShellTest, HelpOpensTheHelpPage)
     ASSERT_EQ(shown.size(), before + 1);
     EXPECT_EQ(std::filesystem::path(shown.back()).filename(), "wexohelp.html");
     EXPECT_TRUE(std::filesystem::exists(shown.back()));
+}
+
+TEST_F(ShellTest, HelpThatCannotBeShownSaysWhyAndWhereThePageIs)
+{
+    // No browser; then a help directory that cannot be made (a file stands in its way).
+    TheHeadlessBackend().setHelpViewer(false);
+    then([] { UserMenu(active(), 191); });
+    runProgram();
+    TheHeadlessBackend().setHelpViewer(true);
+    home.write("cache-file", "");
+    setenv("XDG_CACHE_HOME", home.file("cache-file").c_str(), 1);
+    then([] { UserMenu(active(), 191); });
+    runProgram();
+
+    const std::vector<RecordedBox>& boxes = TheHeadlessBackend().boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const RecordedBox& box : boxes) {
+        EXPECT_EQ(box.caption, "Help");
+        EXPECT_NE(box.text.find("wexohelp.html"), std::string::npos) << box.text;
+    }
+    EXPECT_NE(boxes[0].text.find("browser"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[1].text.find(home.file("cache-file")), std::string::npos) << boxes[1].text;
+}
+
+TEST_F(ShellTest, CommandsWhoseDialogsAreNotBuiltAreGrayed)
+{
+    std::vector<UINT> chosen;
+    auto tryAll = [&chosen] {
+        for (UINT id : COMMANDS_NOT_BUILT)
+            if (UserMenu(active(), id))
+                chosen.push_back(id);
+    };
+    then(tryAll);                                        // the main menu
+    then([] { EXPECT_TRUE(UserMenu(active(), 130)); });   // the voice editor is there
+    then(tryAll);                                        // its own menu
+    then([] { UserKey(active(), VK_ESCAPE); });
+    runProgram();
+    EXPECT_TRUE(chosen.empty()) << chosen.front();
 }
 
 TEST(MainWindowDeathTest, FailedRegistrationEndsWithAFailureCodeAndAWord)
