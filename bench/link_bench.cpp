@@ -5,6 +5,7 @@
 
 #include "machine.h"
 #include "tx81zmid.h"
+#include "scratch_home.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ template <typename Work> double CpuPerRun(int runs, Work work)
 
 int main()
 {
+    const ScratchHome home;   // a profile of defaults: the link reads its settings there
     Tx81zMidi link;
     link.ConfigChanel(0);
     midi = &link;

@@ -40,11 +40,12 @@ Mpu401::Mpu401() = default;
 std::uint8_t Mpu401::read(std::uint16_t port)
 {
     std::lock_guard lock(mutex_);
-    moveDueBytes(Clock::now());
+    const Clock::time_point now = Clock::now();
+    moveDueBytes(now);
     if (port == base_)
         return readData();
     if (port == base_ + 1) {
-        const std::uint8_t busy = stalled(Clock::now()) ? MPU_STATUS_OUTPUT_BUSY : 0x00;
+        const std::uint8_t busy = stalled(now) ? MPU_STATUS_OUTPUT_BUSY : 0x00;
         return static_cast<std::uint8_t>(busy | (toHost_.empty() ? MPU_STATUS_INPUT_EMPTY : 0x00));
     }
     return 0xFF;
