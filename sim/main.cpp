@@ -1,4 +1,5 @@
 // tx81z-sim: the simulated TX81Z as a program of its own on a real MIDI port.
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -43,10 +44,13 @@ int main(int argc, char** argv)
     synth.setDevice(options->device - 1);
     synth.setWireSpeed(options->wireSpeed);
     std::unique_ptr<SimPort> port;
+    // What the output thread writes to: set once the port is open, and
+    // handed over through an atomic, so the thread sees the port whole.
+    std::atomic<SimPort*> writeTo{nullptr};
     {
-        PacedOutput output([&port](std::span<const std::uint8_t> piece) {
-            if (port)
-                port->write(piece);
+        PacedOutput output([&writeTo](std::span<const std::uint8_t> piece) {
+            if (SimPort* open = writeTo.load(std::memory_order_acquire))
+                open->write(piece);
         });
         synth.connect(&output);
         SysExAssembler assembler([&synth](std::span<const std::uint8_t> message) { synth.send(message); });
@@ -57,11 +61,15 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tx81z-sim: cannot open a MIDI port: %s\n", error.c_str());
             return 1;
         }
+        writeTo.store(port.get(), std::memory_order_release);
         std::printf("tx81z-sim ready: %s\n", port->name().c_str());
         std::fflush(stdout);
         int signal = 0;
         sigwait(&stop, &signal);
-        port.reset();   // no more input, so nothing touches the synth or the output now
+        // The output first: its thread may be writing an answer to the port.
+        output.stop();
+        writeTo.store(nullptr, std::memory_order_release);
+        port.reset();   // no more input, so nothing touches the synth now
         synth.connect(nullptr);
     }
     return 0;
