@@ -37,8 +37,6 @@ void ShowPendingProblems()
 
 int Problem(const char* text)
 {
-    static const bool hooked = (SetUserActionDoneHook(ShowPendingProblems), true);
-    static_cast<void>(hooked);
     const DWORD action = GetUserAction();
     if (pending.count > 0 && pending.action != action)
         ShowPendingProblems();
@@ -47,6 +45,7 @@ int Problem(const char* text)
     if (pending.count++ == 0) {
         pending.text = text ? text : "";
         pending.action = action;
+        SetUserActionDoneHook(ShowPendingProblems);   // shows it once the action is over
     }
     return IDOK;
 }
