@@ -8,7 +8,7 @@ extern int MPU_PORT_STAT;   // default 0x331
 constexpr int MPU_STAT_CANNOT_TAKE = 0x40;   // status bit 6: interface cannot take a byte now
 constexpr int MPU_STAT_NOTHING_IN = 0x80;    // status bit 7: no byte waiting to be read
 constexpr int IO401_POLLS = 1000;            // status polls before a routine gives up
-constexpr long IO401_DRAIN_POLLS = 100L * IO401_POLLS;   // the longest drain, however much keeps coming
+constexpr long IO401_DRAIN_POLLS = 20L * IO401_POLLS;   // the longest drain: more than the interface holds (16 kB)
 
 // Writes a command once the interface can take it and returns the byte that
 // answered it (normally the acknowledge 0xFE); -1 when the interface stayed
