@@ -12,6 +12,7 @@
 #include "user.h"
 #include "wcl.h"
 #include "window_manager.h"
+#include "scratch_home.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ void VoicePageOpeningAndSliderMove()
 
 int main()
 {
+    const ScratchHome home;   // the voice editor writes its dump files
     DialogOfHundredControls();
     VoicePageOpeningAndSliderMove();
     return 0;

@@ -18,6 +18,7 @@
 #include "tx81zvp1.h"
 #include "user.h"
 #include "wcl.h"
+#include "scratch_home.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ int ChangeLatency()
 
 int main()
 {
+    const ScratchHome home;   // the voice editor writes its dump files
     const std::string problem = JackServerProblem();
     if (!problem.empty()) {
         std::printf("jack_bench skipped: %s\n", problem.c_str());

@@ -1,10 +1,15 @@
-// Benchmark of the MIDI link: prints the CPU cost of a parameter change and a bank receive, and the real-time bank receive.
+// Benchmark of the MIDI link: prints the CPU cost of a parameter change and a bank receive, the real-time bank receive, and a receive during a flood.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
+#include "io401.h"
 #include "machine.h"
 #include "tx81zmid.h"
+#include "scratch_home.h"
 
 namespace {
 
@@ -32,6 +37,7 @@ template <typename Work> double CpuPerRun(int runs, Work work)
 
 int main()
 {
+    const ScratchHome home;   // a profile of defaults: the link reads its settings there
     Tx81zMidi link;
     link.ConfigChanel(0);
     midi = &link;
@@ -53,6 +59,38 @@ int main()
     const double wall = WallSeconds() - start;
     std::printf("32-voice bank receive, real time:         %8.3f s, %.4f x the wire floor of %.3f s   (goal <= 1.05)\n",
                 wall, wall / floor, floor);
+
+    // A far side that sends System Exclusive junk without pause, a few MB a
+    // second, while the program asks for a bank it will never get whole.
+    TheMachine().simulator().setPowered(false);
+    std::atomic<bool> flooding{true};
+    std::atomic<std::size_t> held{0};
+    std::thread flood([&] {
+        Mpu401& mpu = TheMachine().mpu();
+        for (unsigned long k = 0; flooding; ++k) {
+            mpu.receive(k % 1000 == 0 ? 0xF0 : static_cast<std::uint8_t>(k & 0x7F), std::chrono::steady_clock::now());
+            if (k % 1024 == 0) {
+                held = std::max(held.load(), mpu.bytesHeld());
+                std::this_thread::sleep_for(std::chrono::microseconds{200});
+            }
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds{50});   // the flood under way before the command
+    io401_putcmd(0x97);   // System Exclusive let through to the program
+    const double drainStart = WallSeconds();
+    syncronizeMPU();
+    std::printf("drain during a flood, real time:           %8.3f s   (bound: %ld polls)\n",
+                WallSeconds() - drainStart, IO401_DRAIN_POLLS);
+    const double floodStart = WallSeconds();
+    const int floodResult = link.GetPatch(&bank);
+    const double floodWall = WallSeconds() - floodStart;
+    flooding = false;
+    flood.join();
+    std::printf("32-voice bank receive during a flood, real time: %.3f s to give up (%s), at most %zu bytes held (limit %zu)\n",
+                floodWall, floodResult == 0 ? "took junk for a bank" : "failed as it must", held.load(),
+                Mpu401::INPUT_LIMIT);
+    failures += floodResult == 0;
+
     if (failures)
         std::printf("%d transfers failed\n", failures);
     return failures == 0 ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "qt_backend.h"
 #include "user.h"
 #include "wexo_entry.h"
+#include "scratch_home.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ int TimedProgram()
 int main(int argc, char** argv)
 {
     Started = Clock::now();
+    const ScratchHome home;   // a profile of defaults, and nothing written where it was started
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const int result = RunOnQt(argc, argv, TimedProgram);
     std::printf("start-up to the first painted main window: %.1f ms (goal: under 300 ms)\n", ShownAfter);

@@ -7,6 +7,7 @@ constexpr std::chrono::nanoseconds REAL_PORT_ACCESS_TIME = std::chrono::microsec
 
 Machine::Machine()
 {
+    wireLog_.setKeeping(false);
     mpu_.setWireLog(&wireLog_);
     setEndpoint(nullptr);
     setInterfacePresent(true);

@@ -7,7 +7,10 @@
 
 class Machine {
 public:
-    Machine();   // MPU-401 at 0x330 on the bus, the simulator behind it, wire log on
+    // MPU-401 at 0x330 on the bus, the simulator behind it, the wire log
+    // attached but keeping nothing (its listener hears every message; a test
+    // that reads messages() turns keeping on).
+    Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 

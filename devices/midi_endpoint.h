@@ -22,4 +22,8 @@ public:
     // Exclusive message F0 .. F7 or a channel message. The endpoint may answer
     // from inside send, into the connected input's receive.
     virtual void send(std::span<const std::uint8_t> message) = 0;
+    // Whether the last message given to send left through the port: false
+    // when the port did not take it (gone, or full). An endpoint that
+    // cannot fail keeps this answer.
+    virtual bool tookLastMessage() const { return true; }
 };

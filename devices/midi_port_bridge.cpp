@@ -47,12 +47,20 @@ void MidiPortBridge::send(std::span<const std::uint8_t> message)
     const bool request = IsDumpRequest(message);
     if (request)
         expectAnswers(message);   // before it goes out: a quick far side may answer at once
+    took_ = true;
     for (std::size_t at = 0; at < message.size(); at += MAX_PART) {
-        if (!writer_ || !writer_(message.subspan(at, std::min(MAX_PART, message.size() - at))))
+        if (!writer_ || !writer_(message.subspan(at, std::min(MAX_PART, message.size() - at)))) {
+            took_ = false;
             return;
+        }
     }
     if (request)
         waitForAnswer(startsBefore, AnswerHold(message));
+}
+
+bool MidiPortBridge::tookLastMessage() const
+{
+    return took_;
 }
 
 MidiPortBridge::Clock::duration MidiPortBridge::AnswerHold(std::span<const std::uint8_t> request)

@@ -50,9 +50,10 @@ public:
 
     void connect(MidiInput* input) override;
     // Sends the message in parts; a part the port does not take is dropped
-    // with the rest of the message (the program then times out). An empty
+    // with the rest of the message, and tookLastMessage says so. An empty
     // message sends nothing.
     void send(std::span<const std::uint8_t> message) override;
+    bool tookLastMessage() const override;
 
     // Bytes from the port, on the port's thread. Thread-safe; bytes that come
     // while nothing is connected are lost.
@@ -74,6 +75,7 @@ private:
 
     PortWriter writer_;
     WaitTick tick_;
+    bool took_ = true;                // the port took every part of the last message (program's thread only)
     std::mutex mutex_;
     std::condition_variable arrived_;
     MidiInput* input_ = nullptr;

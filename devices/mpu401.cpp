@@ -40,11 +40,14 @@ Mpu401::Mpu401() = default;
 std::uint8_t Mpu401::read(std::uint16_t port)
 {
     std::lock_guard lock(mutex_);
-    moveDueBytes(Clock::now());
+    const Clock::time_point now = Clock::now();
+    moveDueBytes(now);
     if (port == base_)
         return readData();
-    if (port == base_ + 1)
-        return toHost_.empty() ? MPU_STATUS_INPUT_EMPTY : 0x00;
+    if (port == base_ + 1) {
+        const std::uint8_t busy = stalled(now) ? MPU_STATUS_OUTPUT_BUSY : 0x00;
+        return static_cast<std::uint8_t>(busy | (toHost_.empty() ? MPU_STATUS_INPUT_EMPTY : 0x00));
+    }
     return 0xFF;
 }
 
@@ -55,7 +58,10 @@ void Mpu401::write(std::uint16_t port, std::uint8_t value)
     WireLog* log = nullptr;
     {
         std::lock_guard lock(mutex_);
-        moveDueBytes(Clock::now());
+        const Clock::time_point now = Clock::now();
+        moveDueBytes(now);
+        if (stalled(now))
+            return;
         if (port == base_ + 1)
             command(value);
         else if (port == base_)
@@ -68,14 +74,20 @@ void Mpu401::write(std::uint16_t port, std::uint8_t value)
         return;
     if (log != nullptr)
         log->record(*complete);
-    if (endpoint != nullptr)
-        endpoint->send(*complete);
+    if (endpoint == nullptr)
+        return;
+    endpoint->send(*complete);
+    if (!endpoint->tookLastMessage()) {
+        std::lock_guard lock(mutex_);
+        stalledUntil_ = Clock::now() + STALL;
+    }
 }
 
 void Mpu401::setEndpoint(MidiEndpoint* endpoint)
 {
     std::lock_guard lock(mutex_);
     endpoint_ = endpoint;
+    stalledUntil_ = {};   // another MIDI output: it takes bytes again
 }
 
 void Mpu401::setWireLog(WireLog* log)
@@ -99,13 +111,27 @@ std::uint16_t Mpu401::base() const
 void Mpu401::receive(std::uint8_t byte, std::chrono::steady_clock::time_point due)
 {
     std::lock_guard lock(mutex_);
+    if (incoming_.empty() && due <= Clock::now()) {
+        filterIncoming(byte);
+        return;
+    }
     incoming_.push_back({byte, due});
+    if (incoming_.size() > INPUT_LIMIT) {
+        filterIncoming(incoming_.front().byte);
+        incoming_.pop_front();
+    }
 }
 
 bool Mpu401::forwardingSystemExclusive() const
 {
     std::lock_guard lock(mutex_);
     return forwardSysEx_;
+}
+
+std::size_t Mpu401::bytesHeld() const
+{
+    std::lock_guard lock(mutex_);
+    return incoming_.size() + toHost_.size();
 }
 
 void Mpu401::reset()
@@ -116,6 +142,7 @@ void Mpu401::reset()
     lastRead_ = 0x00;
     forwardSysEx_ = false;
     inIncomingSysEx_ = false;
+    stalledUntil_ = {};
     announce(Outgoing::None);
 }
 
@@ -144,7 +171,22 @@ void Mpu401::filterIncoming(std::uint8_t byte)
         return;
     }
     if (forwardSysEx_)
-        toHost_.push_back(byte);
+        toHost(byte);
+}
+
+void Mpu401::toHost(std::uint8_t byte)
+{
+    toHost_.push_back(byte);
+    if (toHost_.size() <= INPUT_LIMIT)
+        return;
+    // The mark takes the place of the oldest byte left (or of the mark there already).
+    toHost_.pop_front();
+    toHost_.front() = OVERFLOW_MARK;
+}
+
+bool Mpu401::stalled(Clock::time_point now) const
+{
+    return now < stalledUntil_;
 }
 
 std::uint8_t Mpu401::readData()
@@ -179,11 +221,11 @@ void Mpu401::command(std::uint8_t code)
             announce(Outgoing::ChannelStatus);
         break;
     }
-    toHost_.push_back(ACKNOWLEDGE);
+    toHost(ACKNOWLEDGE);
     if (code == COMMAND_VERSION)
-        toHost_.push_back(VERSION);
+        toHost(VERSION);
     else if (code == COMMAND_REVISION)
-        toHost_.push_back(REVISION);
+        toHost(REVISION);
 }
 
 std::optional<Mpu401::Message> Mpu401::dataFromHost(std::uint8_t byte)
@@ -195,6 +237,7 @@ std::optional<Mpu401::Message> Mpu401::dataFromHost(std::uint8_t byte)
         outMessage_.push_back(byte);
         if (byte != SYSEX_END)
             return std::nullopt;
+        inIncomingSysEx_ = false;   // what is left of a message half received belongs to no answer of this one
         break;
     case Outgoing::ChannelStatus:
         if (byte < FIRST_STATUS || byte >= FIRST_SYSTEM) {

@@ -31,15 +31,25 @@ constexpr std::uint8_t MPU_STATUS_INPUT_EMPTY = 0x80;   // no byte waiting for t
 // - data written with no message announced is ignored;
 // - other commands are only acknowledged.
 // Assumed, not known from the real card:
-// - it can always take a byte, so status bit 6 never shows (only an empty
-//   bus, reading 0xFF, shows it), and its queues have no limit;
+// - it can take a byte whenever its MIDI output works, so status bit 6 shows
+//   only for STALL after a message its MIDI side did not take (a port gone),
+//   and on an empty bus (reading 0xFF); bytes written meanwhile are lost;
+// - its way in holds INPUT_LIMIT bytes for the host, a few bank dumps (the
+//   real card's is far smaller): beyond that the oldest are dropped and
+//   OVERFLOW_MARK stands in front of what is left, so the host sees a message
+//   that lost bytes as broken; bytes still on their way are held up to the
+//   same limit, beyond which the oldest counts as arrived;
+// - bytes that come while the host is not reading are filtered at once, so
+//   what it never gets (active sensing, clock, any input while forwarding is
+//   off) takes no room;
 // - a data read with nothing waiting gives the last byte read again (0x00
 //   before the first);
 // - MIDI realtime bytes (0xF8..0xFF) inside a System Exclusive message are
 //   dropped and do not end it; any other status byte ends it there, without
 //   0xF7, and its own message is dropped; a 0xF7 outside a message is dropped;
 // - 0xFF also forgets a System Exclusive message half received, so its rest is
-//   dropped; bytes still on their way from the instrument keep coming;
+//   dropped; bytes still on their way from the instrument keep coming; so
+//   does every System Exclusive message sent, a request among them;
 // - 0xDF or 0xD0 + track while a message is half sent drops that message;
 //   a first byte after 0xD0 + track that is not a channel status (0x80..0xEF)
 //   ends the announcement and is ignored.
@@ -52,6 +62,10 @@ constexpr std::uint8_t MPU_STATUS_INPUT_EMPTY = 0x80;   // no byte waiting for t
 // ahead of those still on the wire.
 class Mpu401 : public PortDevice, public MidiInput {
 public:
+    static constexpr std::size_t INPUT_LIMIT = 4 * 4104;   // four 32-voice bank dumps
+    static constexpr std::uint8_t OVERFLOW_MARK = 0xF9;    // a byte the filter never passes on
+    static constexpr std::chrono::milliseconds STALL{100};
+
     Mpu401();
 
     // base: data, base + 1: status; other ports read 0xFF.
@@ -59,7 +73,8 @@ public:
     // base: data, base + 1: command; writes to other ports are ignored.
     void write(std::uint16_t port, std::uint8_t value) override;
 
-    // Where the MIDI output goes; nullptr leaves it unconnected (bytes are lost).
+    // Where the MIDI output goes; nullptr leaves it unconnected (bytes are
+    // lost). A new one ends a stall of the one before.
     // The endpoint may answer at once, from inside its send, into receive.
     void setEndpoint(MidiEndpoint* endpoint);
     // Every complete message sent to MIDI out is recorded here too (nullptr: not recorded).
@@ -72,6 +87,8 @@ public:
     void receive(std::uint8_t byte, std::chrono::steady_clock::time_point due) override;
 
     bool forwardingSystemExclusive() const;
+    // Bytes held on the way in: not yet due, and waiting for the host.
+    std::size_t bytesHeld() const;
     // Power-on state: both queues empty, forwarding off, nothing being sent.
     // Endpoint, wire log and base stay.
     void reset();
@@ -88,6 +105,8 @@ private:
     // All of these run with mutex_ held.
     void moveDueBytes(Clock::time_point now);
     void filterIncoming(std::uint8_t byte);
+    void toHost(std::uint8_t byte);
+    bool stalled(Clock::time_point now) const;
     std::uint8_t readData();
     void command(std::uint8_t code);
     std::optional<Message> dataFromHost(std::uint8_t byte);
@@ -102,6 +121,7 @@ private:
     Outgoing outgoing_ = Outgoing::None;
     Message outMessage_;
     std::size_t channelLength_ = 0;          // bytes of the channel message announced, status included
+    Clock::time_point stalledUntil_{};       // MIDI out did not take the last message
     MidiEndpoint* endpoint_ = nullptr;
     WireLog* log_ = nullptr;
     std::uint16_t base_ = 0x330;

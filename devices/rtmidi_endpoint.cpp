@@ -6,6 +6,7 @@
 #include <atomic>
 #include <vector>
 
+#include "jack_watch.h"
 #include "transfer_watch.h"
 
 namespace {
@@ -60,6 +61,8 @@ std::unique_ptr<RtMidiEndpoint> RtMidiEndpoint::Open(const MidiPortPair& pair, c
         endpoint->in_->openPort(static_cast<unsigned int>(input), "in");
         endpoint->out_->setErrorCallback(Failed, &endpoint->writeFailed_);
         endpoint->in_->setErrorCallback(Failed, nullptr);
+        if (api == RtMidi::UNIX_JACK && !(endpoint->jack_ = JackWatch::Open()))
+            return nullptr;
     } catch (const RtMidiError&) {
         return nullptr;
     }
@@ -68,6 +71,13 @@ std::unique_ptr<RtMidiEndpoint> RtMidiEndpoint::Open(const MidiPortPair& pair, c
 
 RtMidiEndpoint::~RtMidiEndpoint()
 {
+    if (jack_ && jack_->serverGone()) {
+        // RtMidi's JACK ports crash when they are closed after their server
+        // went away: they are left as they are, and what they hold is lost.
+        static_cast<void>(in_.release());
+        static_cast<void>(out_.release());
+        return;
+    }
     try {
         if (in_) {
             in_->closePort();
@@ -95,8 +105,27 @@ const MidiPortPair& RtMidiEndpoint::ports() const
     return pair_;
 }
 
+bool RtMidiEndpoint::tookLastMessage() const
+{
+    return bridge_.tookLastMessage();
+}
+
+bool RtMidiEndpoint::portThere()
+{
+    if (jack_)
+        return jack_->hasPort(pair_.output);
+    try {
+        return PortIndex(*out_, pair_.output) >= 0;
+    } catch (const RtMidiError&) {
+        return false;
+    }
+}
+
 bool RtMidiEndpoint::write(std::span<const std::uint8_t> part)
 {
+    // A port that has gone takes nothing: the messages would be lost without a word.
+    if (!portThere())
+        return false;
     writeFailed_ = false;
     try {
         out_->sendMessage(part.data(), part.size());

@@ -5,7 +5,8 @@
 
 void WireLog::record(const Message& message)
 {
-    messages_.push_back(message);
+    if (keeping_)
+        messages_.push_back(message);
     if (listener_)
         listener_(message);
 }
@@ -13,6 +14,11 @@ void WireLog::record(const Message& message)
 const std::vector<WireLog::Message>& WireLog::messages() const
 {
     return messages_;
+}
+
+void WireLog::setKeeping(bool keep)
+{
+    keeping_ = keep;
 }
 
 void WireLog::clear()

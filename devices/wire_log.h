@@ -9,8 +9,11 @@ class WireLog {
 public:
     using Message = std::vector<std::uint8_t>;
 
-    // Appends the message and hands it to the listener, if one is set.
+    // Appends the message (while keeping) and hands it to the listener, if one is set.
     void record(const Message& message);
+    // Whether recorded messages are kept for messages(): on by default; the
+    // machine's own log keeps them only when a test asks.
+    void setKeeping(bool keep);
     // Every message recorded since the last clear, oldest first.
     const std::vector<Message>& messages() const;
     // Forgets the messages; the listener stays.
@@ -26,4 +29,5 @@ public:
 private:
     std::vector<Message> messages_;
     std::function<void(const Message&)> listener_;
+    bool keeping_ = true;
 };

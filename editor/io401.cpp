@@ -1,7 +1,10 @@
 // The MPU-401 port driver, busy polling the status port.
 #include "io401.h"
 
+#include <cstdio>
+
 #include "ports.h"
+#include "profile.h"
 #include "tx81zmid.h"
 
 int MPU_PORT_DATA = 0x330;
@@ -9,14 +12,19 @@ int MPU_PORT_STAT = 0x331;
 
 namespace {
 
+constexpr int DEFAULT_PORT = 0x330;
+constexpr int PORT_MASK = 0xFF0;   // the interface sits on a 16-port boundary
 constexpr unsigned char CMD_RESET = 0xFF;
 constexpr unsigned char CMD_VERSION = 0xAC;
 constexpr unsigned char CMD_REVISION = 0xAD;
+
+unsigned long polls = 0;
 
 // Polls until the status has the given bit clear; false after 1000 polls.
 bool WaitForClear(int bit)
 {
     for (int poll = 0; poll < IO401_POLLS; ++poll) {
+        ++polls;
         if ((inp(static_cast<unsigned>(MPU_PORT_STAT)) & bit) == 0)
             return true;
     }
@@ -51,10 +59,37 @@ int io401_putdata(unsigned char c)
     return 0;
 }
 
+int io401_waitready()
+{
+    return WaitForClear(MPU_STAT_CANNOT_TAKE) ? 0 : -1;
+}
+
 void syncronizeMPU()
 {
-    while (io401_getdata() != -1) {
+    const unsigned long start = polls;
+    while (io401_getdata() != -1 && polls - start < IO401_DRAIN_POLLS) {
     }
+}
+
+unsigned long io401_polls()
+{
+    return polls;
+}
+
+int MpuPortFromText(const char* text)
+{
+    unsigned int port = 0;
+    if (std::sscanf(text, "%x", &port) != 1)
+        return DEFAULT_PORT;
+    return static_cast<int>(port) & PORT_MASK;
+}
+
+void ConfigMpuPortFromProfile()
+{
+    char text[4];   // up to 3 digits
+    GetProfileString("Wexo", "PortMPU", "330", text, sizeof text);
+    MPU_PORT_DATA = MpuPortFromText(text);
+    MPU_PORT_STAT = MPU_PORT_DATA + 1;
 }
 
 void Tx81zMidi::ResetMPU()

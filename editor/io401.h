@@ -8,6 +8,7 @@ extern int MPU_PORT_STAT;   // default 0x331
 constexpr int MPU_STAT_CANNOT_TAKE = 0x40;   // status bit 6: interface cannot take a byte now
 constexpr int MPU_STAT_NOTHING_IN = 0x80;    // status bit 7: no byte waiting to be read
 constexpr int IO401_POLLS = 1000;            // status polls before a routine gives up
+constexpr long IO401_DRAIN_POLLS = 20L * IO401_POLLS;   // the longest drain: more than the interface holds (16 kB)
 
 // Writes a command once the interface can take it and returns the byte that
 // answered it (normally the acknowledge 0xFE); -1 when the interface stayed
@@ -17,5 +18,20 @@ int io401_putcmd(unsigned char cmd);
 int io401_getdata();
 // Writes one data byte: 0 when written, -1 when the interface stayed busy for 1000 polls.
 int io401_putdata(unsigned char c);
-// Reads and discards until a read times out, so no stale byte is left waiting.
+// Waits until the interface can take a byte again, which is when it has
+// passed on the bytes it was given: 0 then, -1 when it stayed busy for 1000
+// polls (its MIDI output did not take them).
+int io401_waitready();
+// Reads and discards until a read times out, so no stale byte is left
+// waiting; but for no more than IO401_DRAIN_POLLS polls, so that input that
+// never pauses (a flood from the far side) cannot hold the program: the
+// command that follows then goes ahead and succeeds or fails on its own.
 void syncronizeMPU();
+// Status polls made so far, for waits that must end however much input comes.
+unsigned long io401_polls();
+
+// The port text of the profile (PortMPU) as the interface's base port:
+// hexadecimal, cut to a 16-port boundary; 0x330 when it is no number.
+int MpuPortFromText(const char* text);
+// Sets MPU_PORT_DATA and MPU_PORT_STAT from PortMPU of [Wexo].
+void ConfigMpuPortFromProfile();

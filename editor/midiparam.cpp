@@ -35,7 +35,7 @@ void MidiParam::SendParam(char value)
     } else {
         message[length++] = static_cast<char>(GroupId);
     }
-    message[length++] = ParamId;
+    message[length++] = Seven(ParamId);
     message[length++] = Seven(value);
     message[length++] = END_OF_EXCLUSIVE;
     if (midi->SndExcl(message, length) < 0)
@@ -44,13 +44,13 @@ void MidiParam::SendParam(char value)
 
 void MidiParam::SendParam(char value1, char value2)
 {
-    char message[7] = {SYSEX, YAMAHA, ToDevice(), static_cast<char>(GroupId & 0xFF), ParamId, Seven(value1),
-                       END_OF_EXCLUSIVE};
+    char message[7] = {SYSEX, YAMAHA, ToDevice(), Seven(static_cast<char>(GroupId & 0xFF)), Seven(ParamId),
+                       Seven(value1), END_OF_EXCLUSIVE};
     if (midi->SndExcl(message, sizeof message) < 0) {
         Problem("SndData Parameter [1]");
         return;
     }
-    message[4] = static_cast<char>(ParamId + 1);
+    message[4] = Seven(static_cast<char>(ParamId + 1));
     message[5] = Seven(value2);
     if (midi->SndExcl(message, sizeof message) < 0)
         Problem("SndData Parameter [2]");

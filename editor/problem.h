@@ -1,6 +1,20 @@
-// The program's error box.
+// The program's error box, shown once per user action, and the question asked before a bank replaces the instrument's.
 #pragma once
 
 // Shows text in a message box owned by the active window, caption "Error
-// Situation", stop icon, OK button; returns the box's result.
+// Situation", stop icon, OK button; returns the box's result. Within one
+// user action (a keystroke, a slider move, a command) only the first text
+// is shown, once the action's handling is over, with the count of all the
+// action's failures: "SndData Parameter (10 messages not sent)"; the box
+// then returns IDOK at once. Outside any action the box shows at once.
 int Problem(const char* text);
+
+// Shows the box of the action so far now, before anything else asks the
+// user (a question in the middle of a command).
+void ShowPendingProblems();
+
+// What a bank sent to the instrument replaces there.
+enum class InstrumentBank { Voices, Performances };
+// Asks OK/Cancel before "Send Bank..." replaces the instrument's 32 internal
+// voices or its 32 performances; true for OK.
+bool AskSendBank(InstrumentBank bank);

@@ -278,6 +278,8 @@ void CloseVoiceBankFile() { CloseBank(VOICE_LIBRARY); }
 
 int SendBankFile(HWND, VCED*, ACED*)
 {
+    if (!AskSendBank(InstrumentBank::Voices))
+        return 2;
     if (!midi || midi->SndPatch(&vmem_bnk.vmem) != 0) {
         Problem("Cannot send bank file");
         return 2;

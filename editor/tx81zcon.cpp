@@ -25,8 +25,6 @@ constexpr int ID_INTERFACE = 107;
 constexpr int ID_AUDIO = 600;
 
 constexpr int PATH_BUFFER = 128;
-constexpr int DEFAULT_PORT = 0x330;
-constexpr int PORT_MASK = 0xFF0;   // the interface sits on a 16-port boundary
 
 // Line k is MIDI channel k; "OFF" is 0.
 constexpr const char* Chan_tab[] = {"OFF", "1", "2",  "3",  "4",  "5",  "6",  "7",  "8", "9",
@@ -51,15 +49,6 @@ std::string ConfiguredDevice()
     char name[PATH_BUFFER];
     GetProfileString("Wexo", "MidiDevice", SIMULATOR_DEVICE, name, sizeof name);
     return name;
-}
-
-// A port text as the interface's base port: hexadecimal, on a 16-port boundary; 0x330 when it is no number.
-int PortFromText(const char* text)
-{
-    unsigned int port = 0;
-    if (std::sscanf(text, "%x", &port) != 1)
-        return DEFAULT_PORT;
-    return static_cast<int>(port) & PORT_MASK;
 }
 
 WORD InterfaceLine(const std::vector<std::string>& devices)
@@ -130,21 +119,24 @@ void SaveSettings(HWND hDlg)
     WriteProfileString("Wexo", "Printer", PrintString);
 
     PortString[3] = '\0';
-    const int port = PortFromText(PortString);
+    const int port = MpuPortFromText(PortString);
     wsprintf(PortString, "%x", port);
     WriteProfileString("Wexo", "PortMPU", PortString);
     MPU_PORT_DATA = port;
     MPU_PORT_STAT = port + 1;
 
+    // A list without a selection keeps what the link has.
     char number[8];
-    const short channelLine = p->MidiChan.AskValue();
-    midi->ConfigChanel(static_cast<char>(channelLine - 1));
-    wsprintf(number, "%d", channelLine);
-    WriteProfileString("Wexo", "MIDIchanel", number);
-    const short trackLine = p->MpuTrack.AskValue();
-    midi->ConfigMPUtrack(static_cast<char>(trackLine));
-    wsprintf(number, "%d", trackLine + 1);
-    WriteProfileString("Wexo", "MPUtrack", number);
+    if (const short channelLine = p->MidiChan.AskValue(); channelLine >= 0) {
+        midi->ConfigChanel(static_cast<char>(channelLine - 1));
+        wsprintf(number, "%d", channelLine);
+        WriteProfileString("Wexo", "MIDIchanel", number);
+    }
+    if (const short trackLine = p->MpuTrack.AskValue(); trackLine >= 0) {
+        midi->ConfigMPUtrack(static_cast<char>(trackLine));
+        wsprintf(number, "%d", trackLine + 1);
+        WriteProfileString("Wexo", "MPUtrack", number);
+    }
 
     char device[PATH_BUFFER];
     if (p->MidiInterface.AskValue() >= 0 && GetDlgItemText(hDlg, ID_INTERFACE, device, sizeof device) > 0) {
@@ -210,7 +202,7 @@ Config::Config(HWND hDlg)
     SetDlgItemText(hDlg, ID_PRINTER, PrintString);
     GetProfileString("Wexo", "PortMPU", "330", PortString, sizeof PortString);
     char shown[8];
-    wsprintf(shown, "%03x", PortFromText(PortString));
+    wsprintf(shown, "%03x", MpuPortFromText(PortString));
     SetDlgItemText(hDlg, ID_PORT, shown);
 }
 

@@ -21,6 +21,7 @@ constexpr char NAMED_FORMAT = 0x7E;
 constexpr char DUMP_REQUEST = 0x20;
 constexpr int NAME_LENGTH = 10;
 constexpr int START_MISSES = 1001;   // reads without 0xF0 before a receive gives up
+constexpr unsigned long START_WAIT_POLLS = START_MISSES * static_cast<unsigned long>(IO401_POLLS);
 constexpr unsigned char CMD_FORWARD_SYSEX = 0x97;
 constexpr unsigned char CMD_STOP_SYSEX = 0x96;
 constexpr unsigned char CMD_SYSTEM_MESSAGE = 0xDF;
@@ -36,12 +37,22 @@ bool HeadMatches(const char* answer, char chanel, char format, int count)
         && answer[4] == CountHigh(count) && answer[5] == CountLow(count);
 }
 
+// A profile value outside its list (0..16 for the channel, 1..8 for the
+// track) gives the default: the configuration dialog could show no choice
+// for it, and the link would address a device that does not exist.
+int ProfileIntIn(const char* key, int lowest, int highest, int fallback)
+{
+    const int value = static_cast<int>(GetProfileInt("Wexo", key, fallback));
+    return value >= lowest && value <= highest ? value : fallback;
+}
+
 } // namespace
 
 Tx81zMidi::Tx81zMidi()
-    : chanel(static_cast<char>(GetProfileInt("Wexo", "MIDIchanel", 1) - 1))
-    , MPUtrack(static_cast<char>(GetProfileInt("Wexo", "MPUtrack", 8) - 1))
+    : chanel(static_cast<char>(ProfileIntIn("MIDIchanel", 0, 16, 1) - 1))
+    , MPUtrack(static_cast<char>(ProfileIntIn("MPUtrack", 1, 8, 8) - 1))
 {
+    ConfigMpuPortFromProfile();
 }
 
 char Tx81zMidi::AskChanel() { return chanel; }
@@ -54,32 +65,79 @@ int Tx81zMidi::SndExcl(const char* Buf, int Len)
     syncronizeMPU();
     io401_putcmd(CMD_FORWARD_SYSEX);
     io401_putcmd(CMD_SYSTEM_MESSAGE);
-    return SndData(Buf, Len);
+    if (Len < 1)
+        return SndData(Buf, Len);
+    // The start byte opens the message; what follows is the message's inside.
+    if (io401_putdata(static_cast<unsigned char>(Buf[0])) < 0)
+        return -1;
+    return SndData(Buf + 1, Len - 1);
 }
 
 int Tx81zMidi::SndData(const char* Buf, int Len)
 {
     for (int k = 0; k < Len; ++k) {
-        if (io401_putdata(static_cast<unsigned char>(Buf[k])) < 0)
+        // Inside a System Exclusive message only 0xF7, its end, may have the top bit set:
+        // any other such byte would end the message on the instrument and act on its own.
+        const unsigned char c = static_cast<unsigned char>(Buf[k]);
+        if (io401_putdata(static_cast<unsigned char>(c == 0xF7 ? c : c & 0x7F)) < 0)
             return -1;
     }
-    return 0;
+    return SentOn();
+}
+
+// The checksum is kept in 7 bits, so that of the record's bytes is also that
+// of their low 7 bits, which is what SndSeven puts on the wire.
+int Tx81zMidi::SndSeven(const char* Buf, int Len)
+{
+    for (int k = 0; k < Len; ++k) {
+        if (io401_putdata(static_cast<unsigned char>(Buf[k] & 0x7F)) < 0)
+            return -1;
+    }
+    return SentOn();
+}
+
+// A byte written is not yet a byte sent: the interface takes the next one only
+// once it has passed this one on, and a MIDI output that does not take a
+// message (a port gone) keeps it busy.
+int Tx81zMidi::SentOn()
+{
+    return io401_waitready();
 }
 
 int Tx81zMidi::RcvExcl(char* Buf, int Len)
 {
     if (Len < 1)
         return -1;
-    for (int misses = 0; io401_getdata() != 0xF0;) {
-        if (++misses >= START_MISSES)
+    // The wait for the start lasts at most START_MISSES reads or as many
+    // time-outs' worth of polls, whatever comes meanwhile: messages broken
+    // off or begun again count against it, so a far side that never stops
+    // sending cannot hold the program.
+    const unsigned long began = io401_polls();
+    int misses = 0;
+    auto waitedTooLong = [&] { return ++misses >= START_MISSES || io401_polls() - began >= START_WAIT_POLLS; };
+    int c = io401_getdata();
+    for (;;) {
+        while (c != 0xF0) {
+            if (waitedTooLong())
+                return -1;
+            c = io401_getdata();
+        }
+        Buf[0] = SYSEX;
+        int k = 1;
+        for (; k < Len; ++k) {
+            c = io401_getdata();
+            if (c < 0)
+                return -1;
+            // A new start begins a new message; any other status byte (the
+            // interface's mark of bytes it had to drop) breaks this one off.
+            if (c >= 0x80 && c != 0xF7)
+                break;
+            Buf[k] = static_cast<char>(c);
+        }
+        if (k == Len)
+            break;
+        if (waitedTooLong())
             return -1;
-    }
-    Buf[0] = SYSEX;
-    for (int k = 1; k < Len; ++k) {
-        const int c = io401_getdata();
-        if (c < 0)
-            return -1;
-        Buf[k] = static_cast<char>(c);
     }
     if (Buf[Len - 1] != END_OF_EXCLUSIVE)
         ResetMPU();   // longer than expected or damaged; the reset throws the rest away
@@ -105,7 +163,7 @@ int Tx81zMidi::SndPatch(const char* Buf, int len, int ident)
 {
     const char head[6] = {SYSEX, YAMAHA, Device(chanel), static_cast<char>(ident), CountHigh(len), CountLow(len)};
     const char tail[2] = {CheckSum(Buf, static_cast<unsigned>(len)), END_OF_EXCLUSIVE};
-    if (SndExcl(head, sizeof head) < 0 || SndData(Buf, len) < 0 || SndData(tail, sizeof tail) < 0)
+    if (SndExcl(head, sizeof head) < 0 || SndSeven(Buf, len) < 0 || SndData(tail, sizeof tail) < 0)
         return -1;
     return 0;
 }
@@ -115,7 +173,7 @@ int Tx81zMidi::SndPatch(const char* Buf, int BufLen, const char* Ident)
     const int count = NAME_LENGTH + BufLen;
     const char head[6] = {SYSEX, YAMAHA, Device(chanel), NAMED_FORMAT, CountHigh(count), CountLow(count)};
     const char tail[2] = {CheckSum(Ident, NAME_LENGTH, Buf, static_cast<unsigned>(BufLen)), END_OF_EXCLUSIVE};
-    if (SndExcl(head, sizeof head) < 0 || SndData(Ident, NAME_LENGTH) < 0 || SndData(Buf, BufLen) < 0
+    if (SndExcl(head, sizeof head) < 0 || SndSeven(Ident, NAME_LENGTH) < 0 || SndSeven(Buf, BufLen) < 0
         || SndData(tail, sizeof tail) < 0)
         return -1;
     return 0;

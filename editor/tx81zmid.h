@@ -327,7 +327,9 @@ constexpr int GROUP_EFFBD = 0x107C;
 //
 class Tx81zMidi {
 public:
-    // Reads MIDIchanel (default 1) and MPUtrack (default 8) of [Wexo], each minus 1.
+    // Reads MIDIchanel (0..16, default 1) and MPUtrack (1..8, default 8) of
+    // [Wexo], each minus 1; a value outside its range counts as missing.
+    // Sets the interface's ports from PortMPU as well.
     Tx81zMidi();
 
     char AskChanel();                  // device number 0..15, -1 = OFF
@@ -342,12 +344,17 @@ public:
     // Sends the first (or only) part of a System Exclusive message: drains the
     // interface, switches SysEx forwarding on and announces a system message.
     int SndExcl(const char* Buf, int Len);
-    // Sends further bytes of the message begun by SndExcl.
+    // Sends further bytes of the message begun by SndExcl. Bytes of 0x80 and
+    // up other than 0xF7 (the end) go out as their low 7 bits, here and after
+    // the start byte in SndExcl: inside the message they would be MIDI status.
     int SndData(const char* Buf, int Len);
     // Receives one System Exclusive message of exactly Len bytes into Buf
-    // (Len >= 1). Bytes before 0xF0 are skipped; -1 when no 0xF0 comes within
-    // 1001 reads or a byte times out. A message not ending in 0xF7 at Len
-    // resets the interface but still returns 0: the caller's checks reject it.
+    // (Len >= 1). Bytes before 0xF0 are skipped; a 0xF0 inside the message
+    // starts it again, any other byte of 0x80 and up but 0xF7 breaks it off and
+    // the wait for a start goes on. -1 when no whole message has begun within
+    // 1001 reads or 1001 read time-outs' worth of polls, or a byte times out.
+    // A message not ending in 0xF7 at Len resets the interface but still
+    // returns 0: the caller's checks reject it.
     int RcvExcl(char* Buf, int Len);
 
     // Yamaha checksum: (-sum) & 0x7F.
@@ -355,6 +362,8 @@ public:
     char CheckSum(const char* Buf1, unsigned len1, const char* Buf2, unsigned len2);
 
     // Numbered dump with format number ident; named dump with a 10-character name.
+    // Name and data go out as their low 7 bits (a 0xF7 among them too), and
+    // the checksum is that of what went out; Buf itself is not changed.
     int SndPatch(const char* Buf, int len, int ident);
     int SndPatch(const char* Buf, int BufLen, const char* Ident);
     // Requests a dump and accepts only an answer whose every frame byte,
@@ -397,6 +406,12 @@ public:
 
     char chanel;             // device number 0..15, -1 = OFF
     char MPUtrack;           // MPU-401 track 0..7
+
+private:
+    // Sends record bytes inside a message: each as its low 7 bits.
+    int SndSeven(const char* Buf, int Len);
+    // 0 once the interface has passed on what it was given, -1 when it could not.
+    int SentOn();
 };
 
 // The one link object, created by the main window.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "initvoice.h"
+#include "io401.h"
 #include "msgbox.h"
 #include "opendlg.h"
 #include "problem.h"
@@ -128,6 +129,22 @@ void BankCommand(HWND hDlg, WPARAM id)
         v1 = Reset_ScreenAndSynth(hDlg, v1, 1);
 }
 
+// The voice from the synth onto the page. The refresh shows every operator
+// on, while the instrument keeps the operator mask it was sent last: after a
+// voice that came, the page's mask goes out when it was not all on before.
+// Nothing (or something damaged) came: the page keeps the moves made since
+// the last save point, which is what the synth plays. A voice that came is
+// shown with all operators on, so the synth hears the page's mask again.
+void Receive(HWND hDlg)
+{
+    const bool allOnBefore = v1->AllOperatorsOn();
+    if (GetPatchFromSynth() != 0)
+        return;
+    v1 = Reset_ScreenAndSynth(hDlg, v1, 0);
+    if (!allOnBefore)
+        v1->UpdOpsNonMute();
+}
+
 void ShowPage2(HWND hDlg)
 {
     v1->SaveVoice(&vb, &ab);
@@ -153,12 +170,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
         v1->SaveVoice(&vb, &ab);
         SendPatchToSynth();
         break;
-    case CMD_RECEIVE:
-        // Nothing (or something damaged) came: the page keeps the moves made
-        // since the last save point, which is what the synth plays.
-        if (GetPatchFromSynth() == 0)
-            v1 = Reset_ScreenAndSynth(hDlg, v1, 0);
-        break;
+    case CMD_RECEIVE: Receive(hDlg); break;
     case CMD_RESET_MPU: midi->ResetMPU(); break;
     case CMD_TEST_MPU: TestMPU(); break;
     case CMD_EFFECT_EDIT: ShowEffectEditor(hDlg); break;
@@ -217,6 +229,9 @@ void TestMPU()
     midi->TestMPU(&version, &revision);
     char text[64];
     const signed char signedVersion = static_cast<signed char>(version);
-    wsprintf(text, "Version: %d.%d, Revision: %c", signedVersion >> 4, version & 0x0F, revision + 64);
+    if (static_cast<unsigned char>(version) == 0xFF)   // what a read that timed out leaves
+        wsprintf(text, "No MPU-401 answers at port %x", MPU_PORT_DATA);
+    else
+        wsprintf(text, "Version: %d.%d, Revision: %c", signedVersion >> 4, version & 0x0F, revision + 64);
     MessageBox(GetActiveWindow(), text, "Test MPU-401", MB_OK);
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "backend.h"
+#include "msgbox.h"
 #include "resources.h"
 #include "user.h"
 
@@ -29,9 +30,16 @@ std::filesystem::path HelpDirectory()
     return std::filesystem::path(home ? home : "/tmp") / ".cache" / "wexo";
 }
 
+// Help that cannot be shown says why, and where the page is, as the classic help program did.
+BOOL Unshown(HWND owner, const std::string& text)
+{
+    MessageBox(owner, text.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
 } // namespace
 
-BOOL WinHelp(HWND, LPCSTR lpszHelp, UINT uCommand, DWORD)
+BOOL WinHelp(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, DWORD)
 {
     if (uCommand == HELP_QUIT)
         return TRUE;
@@ -41,7 +49,7 @@ BOOL WinHelp(HWND, LPCSTR lpszHelp, UINT uCommand, DWORD)
     bool found = false;
     const std::vector<std::uint8_t> page = BuiltInResourceFile(name, found);
     if (!found)
-        return FALSE;
+        return Unshown(hWndMain, "This build of the program has no help page " + name + ".");
     std::error_code error;
     const std::filesystem::path directory = HelpDirectory();
     std::filesystem::create_directories(directory, error);
@@ -49,8 +57,13 @@ BOOL WinHelp(HWND, LPCSTR lpszHelp, UINT uCommand, DWORD)
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
-        if (!out)
-            return FALSE;
+        if (!out) {
+            const std::string reason = error ? error.message() : "it cannot be written";
+            return Unshown(hWndMain, "The help page cannot be written to " + path.string() + " (" + reason + ").");
+        }
     }
-    return CurrentBackend().showHelp(path.string()) ? TRUE : FALSE;
+    if (!CurrentBackend().showHelp(path.string()))
+        return Unshown(hWndMain, "No web browser could be started to show the help page. Open the file "
+                                     + path.string() + " in a browser.");
+    return TRUE;
 }

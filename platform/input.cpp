@@ -25,7 +25,7 @@ bool TakesInput(HWND window)
 void Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
     if (TakesInput(window))
-        PostMessage(window, message, wParam, lParam);
+        WindowManager::instance().postInput(MSG{window, message, wParam, lParam, 0, {0, 0}});
 }
 
 } // namespace
@@ -60,7 +60,7 @@ bool UserMenu(HWND window, UINT id)
     const MenuItem* item = FindMenuItem(record->menu, id);
     if (!item || item->grayed)
         return false;
-    PostMessage(window, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    Post(window, WM_COMMAND, static_cast<WPARAM>(id));
     return true;
 }
 

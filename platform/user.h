@@ -82,6 +82,18 @@ BOOL TranslateMessage(const MSG* lpMsg);
 LONG DispatchMessage(const MSG* lpMsg);
 BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int nExitCode);
+// User actions. A click, a keystroke (one change of an edit box's text), a
+// list or combo box choice, a menu command, Enter or Escape, a close box or
+// a right click is one action; so is a scroll bar's run of actions up to
+// its SB_ENDSCROLL (one move of a slider). The loops number them 1, 2, ...
+// as they take them from the queue.
+// The action whose handling is under way (while a dialog it opened runs,
+// that dialog's own actions in turn); 0 while the program handles none.
+DWORD GetUserAction();
+// hook is called each time one of the program's message loops is about to
+// take its next message while no action is half done (a slider still held):
+// so after each action's handling and before the next. nullptr: none.
+void SetUserActionDoneHook(void (*hook)());
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, const char* lParam);   // a text as far pointer
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, char* lParam);

@@ -76,7 +76,32 @@ const WindowManager::ClassRecord* WindowManager::findClass(const std::string& na
 
 void WindowManager::post(const MSG& message)
 {
-    queue_.push_back(message);
+    queue_.push_back({message, false});
+}
+
+void WindowManager::postInput(const MSG& message)
+{
+    queue_.push_back({message, true});
+}
+
+DWORD WindowManager::numberAction(const MSG& message)
+{
+    // A scroll bar's actions up to its SB_ENDSCROLL are one move of the slider.
+    const bool scroll = message.message == IM_SCROLL;
+    if (!(scroll && scrolling_ && scrolled_ == message.hwnd))
+        ++actions_;
+    scrolling_ = scroll && message.wParam != SB_ENDSCROLL;
+    scrolled_ = message.hwnd;
+    return actions_;
+}
+
+DWORD WindowManager::takeActionOf(const MSG& message)
+{
+    const bool same = takenAction_ != 0 && message.hwnd == taken_.hwnd && message.message == taken_.message
+        && message.wParam == taken_.wParam && message.lParam == taken_.lParam;
+    const DWORD action = same ? takenAction_ : 0;
+    takenAction_ = 0;
+    return action;
 }
 
 void WindowManager::postQuit(int code)
@@ -87,10 +112,18 @@ void WindowManager::postQuit(int code)
 
 bool WindowManager::next(MSG& message)
 {
+    if (actionDoneHook_ && !scrolling_)
+        actionDoneHook_();
+    takenAction_ = 0;
     for (;;) {
         if (!queue_.empty()) {
-            message = queue_.front();
+            const Queued queued = queue_.front();
             queue_.pop_front();
+            message = queued.message;
+            if (queued.input) {
+                takenAction_ = numberAction(message);
+                taken_ = message;
+            }
             return true;
         }
         for (HWND handle : order_) {
@@ -207,6 +240,11 @@ void WindowManager::reset()
     order_.clear();
     classes_.clear();
     queue_.clear();
+    actions_ = 0;
+    action_ = 0;
+    takenAction_ = 0;
+    scrolling_ = false;
+    scrolled_ = 0;
     quit_ = false;
     quitCode_ = 0;
     focus_ = 0;

@@ -113,11 +113,20 @@ public:
 
     // The queue.
     void post(const MSG& message);
+    // A message that carries user input: numbered as a user action when a loop takes it.
+    void postInput(const MSG& message);
     void postQuit(int code);
     // The next message for the program's loop, waiting for input when
     // there is none; false with WM_QUIT when the quit message came, or when
     // the backend says no input will ever come again.
     bool next(MSG& message);
+
+    // User actions (see GetUserAction): the number of the input message a
+    // loop just took, given once to its dispatch (0 for any other message).
+    DWORD takeActionOf(const MSG& message);
+    DWORD action() const { return action_; }
+    void setAction(DWORD action) { action_ = action; }
+    void setActionDoneHook(void (*hook)()) { actionDoneHook_ = hook; }
 
     // Painting: a window whose update region is not empty.
     void invalidate(HWND handle, bool erase);
@@ -143,7 +152,20 @@ private:
     std::map<HWND, WindowRecord> records_;
     std::vector<HWND> order_;
     std::vector<ClassRecord> classes_;
-    std::deque<MSG> queue_;
+    struct Queued {
+        MSG message;
+        bool input;
+    };
+    DWORD numberAction(const MSG& message);
+
+    std::deque<Queued> queue_;
+    DWORD actions_ = 0;             // user actions numbered so far
+    DWORD action_ = 0;              // the one being handled
+    MSG taken_{};                   // the input message last taken, and its action
+    DWORD takenAction_ = 0;
+    bool scrolling_ = false;        // a scroll bar's run of actions is not yet ended
+    HWND scrolled_ = 0;
+    void (*actionDoneHook_)() = nullptr;
     bool quit_ = false;
     int quitCode_ = 0;
     HWND focus_ = 0;

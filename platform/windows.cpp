@@ -334,8 +334,17 @@ BOOL TranslateMessage(const MSG*)
 
 LONG DispatchMessage(const MSG* lpMsg)
 {
+    const DWORD action = lpMsg ? Manager().takeActionOf(*lpMsg) : 0;
     if (!lpMsg || !IsWindow(lpMsg->hwnd))
         return 0;
+    if (action != 0) {
+        // The action is under way while its message is handled, inner loops included.
+        const DWORD outer = Manager().action();
+        Manager().setAction(action);
+        const LONG result = SendMessage(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+        Manager().setAction(outer);
+        return result;
+    }
     if (lpMsg->message != WM_PAINT)
         return SendMessage(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
     Manager().erase(lpMsg->hwnd);
@@ -354,6 +363,16 @@ BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 void PostQuitMessage(int nExitCode)
 {
     Manager().postQuit(nExitCode);
+}
+
+DWORD GetUserAction()
+{
+    return Manager().action();
+}
+
+void SetUserActionDoneHook(void (*hook)())
+{
+    Manager().setActionDoneHook(hook);
 }
 
 HWND SetFocus(HWND hWnd)

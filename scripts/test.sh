@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: once in the release build, once under the sanitizers.
+# Sets up, builds and runs every test: once in the release build, once under the sanitizers,
+# then the device layer's tests and tx81z-sim under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +16,12 @@ for preset in default sanitize; do
     echo "== $preset tests through a JACK MIDI connection"
     bash scripts/with_jack.sh ctest --preset "$preset" -L jack
 done
+
+# Only what runs threads of the program's own: the device layer's tests and
+# tx81z-sim stopped while it answers (the wire-speed JACK tests stay out: the
+# sanitizer's slowdown breaks their timing).
+echo "== tsan build"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+echo "== tsan tests"
+bash scripts/with_jack.sh ctest --preset tsan -j "$jobs"

@@ -1,4 +1,5 @@
 // tx81z-sim: the simulated TX81Z as a program of its own on a real MIDI port.
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -31,6 +32,10 @@ sigset_t StopSignals()
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::fputs(SIM_USAGE, stdout);
+        return 0;
+    }
     const std::optional<SimOptions> options = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) {
         std::fputs(SIM_USAGE, stderr);
@@ -51,10 +56,13 @@ int main(int argc, char** argv)
     synth.setWireSpeed(options->wireSpeed);
     SimSound sound(synth, options->audio, options->name);
     std::unique_ptr<SimPort> port;
+    // What the output thread writes to: set once the port is open, and
+    // handed over through an atomic, so the thread sees the port whole.
+    std::atomic<SimPort*> writeTo{nullptr};
     {
-        PacedOutput output([&port](std::span<const std::uint8_t> piece) {
-            if (port)
-                port->write(piece);
+        PacedOutput output([&writeTo](std::span<const std::uint8_t> piece) {
+            if (SimPort* open = writeTo.load(std::memory_order_acquire))
+                open->write(piece);
         });
         synth.connect(&output);
         SysExAssembler assembler([&synth](std::span<const std::uint8_t> message) { synth.send(message); });
@@ -71,11 +79,15 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tx81z-sim: cannot open a MIDI port: %s\n", error.c_str());
             return 1;
         }
+        writeTo.store(port.get(), std::memory_order_release);
         std::printf("tx81z-sim ready: %s\n", port->name().c_str());
         std::fflush(stdout);
         int signal = 0;
         sigwait(&stop, &signal);
-        port.reset();   // no more input, so nothing touches the synth or the output now
+        // The output first: its thread may be writing an answer to the port.
+        output.stop();
+        writeTo.store(nullptr, std::memory_order_release);
+        port.reset();   // no more input, so nothing touches the synth now
         synth.connect(nullptr);
     }
     return 0;

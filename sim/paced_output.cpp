@@ -8,18 +8,27 @@ PacedOutput::PacedOutput(Writer writer) : writer_(std::move(writer)), thread_([t
 
 PacedOutput::~PacedOutput()
 {
+    stop();
+}
+
+void PacedOutput::stop()
+{
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        pending_.clear();
     }
     changed_.notify_all();
-    thread_.join();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void PacedOutput::receive(std::uint8_t byte, std::chrono::steady_clock::time_point due)
 {
     {
         std::lock_guard lock(mutex_);
+        if (stopping_)
+            return;
         pending_.push_back({byte, due});
     }
     changed_.notify_all();

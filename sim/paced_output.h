@@ -19,10 +19,14 @@ public:
     using Writer = std::function<void(std::span<const std::uint8_t>)>;
 
     explicit PacedOutput(Writer writer);
-    ~PacedOutput() override;   // stops the thread; bytes not yet sent are dropped
+    ~PacedOutput() override;   // stops the thread, as stop() does
     PacedOutput(const PacedOutput&) = delete;
     PacedOutput& operator=(const PacedOutput&) = delete;
 
+    // Stops the thread and waits for it: once this returns, the writer is
+    // not called again, so what it writes to may go. Bytes not yet sent are
+    // dropped, and so is every byte received from then on. Safe to call twice.
+    void stop();
     void receive(std::uint8_t byte, std::chrono::steady_clock::time_point due) override;
 
 private:

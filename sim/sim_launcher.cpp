@@ -42,9 +42,8 @@ template <typename Read> unsigned AskServer(Read read)
     return value;
 }
 
-bool Exited(pid_t pid)
+bool Exited(pid_t pid, int& status)
 {
-    int status = 0;
     return waitpid(pid, &status, WNOHANG) == pid;
 }
 
@@ -140,10 +139,10 @@ void SimProcess::stop()
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         const auto until = std::chrono::steady_clock::now() + STOP_TIMEOUT;
-        while (!Exited(pid_)) {
+        while (!Exited(pid_, exitStatus_)) {
             if (std::chrono::steady_clock::now() > until) {
                 kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
+                waitpid(pid_, &exitStatus_, 0);
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds{10});

@@ -24,6 +24,8 @@ public:
     // False, with the reason in problem(), when it does not start or say ready within 10 s.
     bool start(const std::string& program, const std::vector<std::string>& arguments);
     void stop();
+    // How the last process stopped, as waitpid tells it (-1 before any has).
+    int exitStatus() const { return exitStatus_; }
     // The port pair it announced, as Wexo lists it ("JACK: tx81z-sim").
     const std::string& device() const { return device_; }
     const std::string& problem() const { return problem_; }
@@ -32,6 +34,7 @@ private:
     bool readReadyLine();
 
     pid_t pid_ = -1;
+    int exitStatus_ = -1;
     int output_ = -1;
     std::string device_;
     std::string problem_;

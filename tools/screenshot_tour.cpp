@@ -1,6 +1,7 @@
 // Takes the screenshots of docs/screenshots: runs the program on the Qt backend and walks it through its windows.
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "qt_backend.h"
 #include "user.h"
 #include "wexo_entry.h"
+#include "scratch_home.h"
 
 namespace {
 
@@ -74,5 +76,7 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         Directory = argv[1];
+    Directory = std::filesystem::absolute(Directory).string();
+    const ScratchHome home;   // the voice editor writes its dump files
     return RunOnQt(argc, argv, Tour);
 }

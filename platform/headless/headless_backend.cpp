@@ -126,7 +126,7 @@ bool HeadlessBackend::showHelp(const std::string& path)
     helpShown_.push_back(path);
     if (listeners_.helpShown)
         listeners_.helpShown(path);
-    return true;
+    return helpViewer_;
 }
 
 void HeadlessBackend::setBusy(bool busy)

@@ -56,7 +56,9 @@ public:
     void dialogStarted(HWND dialog, const std::string& name) override;
     void dialogEnded(HWND dialog, const std::string& name, int result) override;
     void windowChanged(HWND window, int what) override;
-    bool showHelp(const std::string& path) override;
+    bool showHelp(const std::string& path) override;   // true unless no viewer is set
+    // Whether a help viewer (a browser) is there to show help pages; there is by default.
+    void setHelpViewer(bool present) { helpViewer_ = present; }
     void setBusy(bool busy) override;
 
     // The help pages asked for (paths), in order.
@@ -73,6 +75,7 @@ private:
     int idleWaits_ = 0;
     Listeners listeners_;
     std::vector<std::string> helpShown_;
+    bool helpViewer_ = true;
 };
 
 // The process's headless backend, the default backend of the windowing layer.

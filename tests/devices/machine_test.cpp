@@ -39,6 +39,7 @@ Bytes readAll(PortBus& bus)
 TEST(Machine, SimulatorAnswersARequestThroughThePorts)
 {
     Machine machine;
+    machine.wireLog().setKeeping(true);
     const Bytes request = joined({fromHex("F0 43 20 7E"), textBytes("LM  8976S0"), fromHex("F7")});
     sendSystemExclusive(machine.bus(), request);
     const Bytes read = readAll(machine.bus());
@@ -50,6 +51,17 @@ TEST(Machine, SimulatorAnswersARequestThroughThePorts)
     EXPECT_EQ(read.back(), 0xF7);
     ASSERT_EQ(machine.wireLog().messages().size(), 1u);
     EXPECT_EQ(machine.wireLog().messages()[0], request);
+}
+
+TEST(Machine, WireLogKeepsNothingUnlessAsked)
+{
+    Machine machine;
+    std::vector<WireLog::Message> heard;
+    machine.wireLog().setListener([&](const WireLog::Message& message) { heard.push_back(message); });
+    const Bytes request = fromHex("F0 43 20 03 F7");
+    sendSystemExclusive(machine.bus(), request);
+    EXPECT_TRUE(machine.wireLog().messages().empty());
+    EXPECT_EQ(heard, std::vector<WireLog::Message>{request});
 }
 
 TEST(Machine, PulledInterfaceLeavesEveryPortFloating)

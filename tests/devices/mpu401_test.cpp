@@ -302,6 +302,74 @@ TEST_F(Mpu401Test, PowerOnResetEmptiesBothQueues)
     EXPECT_TRUE(log.messages().empty());
 }
 
+TEST_F(Mpu401Test, MessageItsMidiSideDidNotTakeKeepsItBusyForAWhile)
+{
+    class GonePort : public RecordingEndpoint {
+    public:
+        bool tookLastMessage() const override { return false; }
+    } gone;
+    mpu.setEndpoint(&gone);
+    command(0xDF);
+    readAll();
+    data(fromHex("F0 43 10 12 27 1F F7"));
+    EXPECT_EQ(bus.read(STATUS), MPU_STATUS_OUTPUT_BUSY | MPU_STATUS_INPUT_EMPTY);
+    command(0x97);   // lost: no acknowledge, forwarding stays off
+    EXPECT_EQ(bus.read(STATUS), MPU_STATUS_OUTPUT_BUSY | MPU_STATUS_INPUT_EMPTY);
+    EXPECT_FALSE(mpu.forwardingSystemExclusive());
+
+    std::this_thread::sleep_for(Mpu401::STALL);
+    EXPECT_EQ(bus.read(STATUS), MPU_STATUS_INPUT_EMPTY);
+    mpu.setEndpoint(&endpoint);
+    command(0xDF);
+    data(fromHex("F0 43 10 12 27 1F F7"));
+    EXPECT_EQ(endpoint.sent.size(), 1u);
+    EXPECT_EQ(bus.read(STATUS) & MPU_STATUS_OUTPUT_BUSY, 0);
+}
+
+TEST_F(Mpu401Test, FloodKeepsOnlyTheNewestBytesBehindAMark)
+{
+    command(0x97);
+    readAll();
+    Bytes flood;
+    for (std::size_t k = 0; k < 3 * Mpu401::INPUT_LIMIT; ++k)
+        flood.push_back(k % 1000 == 0 ? 0xF0 : static_cast<std::uint8_t>(k & 0x7F));
+    arrive(flood);
+    EXPECT_EQ(mpu.bytesHeld(), Mpu401::INPUT_LIMIT);
+    const Bytes read = readAll();
+    ASSERT_EQ(read.size(), Mpu401::INPUT_LIMIT);
+    EXPECT_EQ(read.front(), Mpu401::OVERFLOW_MARK);
+    EXPECT_TRUE(std::equal(read.begin() + 1, read.end(), flood.end() - static_cast<long>(read.size() - 1)));
+}
+
+TEST_F(Mpu401Test, InputTheHostNeverGetsTakesNoRoom)
+{
+    // Active sensing and clock, channel messages, System Exclusive while forwarding is off:
+    // none of it waits for the host to come by.
+    const Bytes idle = fromHex("FE F8 90 40 7F F0 43 10 12 27 1F F7");
+    for (int k = 0; k < 10000; ++k)
+        arrive(idle);
+    EXPECT_EQ(mpu.bytesHeld(), 0u);
+    // Bytes not yet due are held up to the limit; beyond it the oldest counts as arrived.
+    command(0x97);
+    readAll();
+    Bytes answer{0xF0};
+    answer.resize(2 * Mpu401::INPUT_LIMIT, 0x11);
+    arrive(answer, Clock::now() + 1h);
+    EXPECT_EQ(mpu.bytesHeld(), 2 * Mpu401::INPUT_LIMIT);   // held for the host and still on the way
+    EXPECT_EQ(readAll().size(), Mpu401::INPUT_LIMIT);
+}
+
+TEST_F(Mpu401Test, ANewRequestDropsTheRestOfAMessageHalfReceived)
+{
+    command(0x97);
+    arrive(fromHex("F0 43 00 04 20 00 11 22"));
+    readAll();
+    command(0xDF);
+    data(fromHex("F0 43 20 04 F7"));
+    arrive(fromHex("33 44 F7 F0 43 00 F7"));
+    EXPECT_EQ(readAll(), fromHex("FE F0 43 00 F7"));
+}
+
 TEST_F(Mpu401Test, AnswersAtItsMovedBase)
 {
     mpu.setBase(0x300);

@@ -5,13 +5,13 @@
 #include <functional>
 #include <vector>
 
+#include "hex_bytes.h"
 #include "link_fixture.h"
 #include "midi_devices.h"
 #include "midi_port_bridge.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 // Turns the request sent and the instrument's answer into what the port hands over, piece by piece.
 using Mangle = std::function<std::vector<Bytes>(const Bytes& request, const Bytes& answer)>;
 
@@ -98,7 +98,7 @@ const BadAnswerCase BAD_ANSWER_CASES[] = {
      },
      -1},
     {"cut off before F7", [](const Bytes&, const Bytes& a) { return std::vector<Bytes>{Bytes(a.begin(), a.end() - 10)}; }, -1},
-    {"our request echoed first", [](const Bytes& r, const Bytes& a) { return std::vector<Bytes>{r, a}; }, -1},
+    {"our request echoed first", [](const Bytes& r, const Bytes& a) { return std::vector<Bytes>{r, a}; }, 0},
     {"nothing but junk", [](const Bytes&, const Bytes&) { return std::vector<Bytes>{{0xF0, 0x7E, 0x01}, {0x35, 0x80, 0x11}}; }, -1},
     {"the port is gone", [](const Bytes&, const Bytes&) { return std::vector<Bytes>{}; }, -1},
 };
@@ -128,11 +128,46 @@ TEST_F(BridgeLinkTest, BankInPiecesArrivesWhole)
     EXPECT_EQ(std::memcmp(&bank, port.synth().state().vmem.data(), sizeof bank), 0);
 }
 
+TEST_F(BridgeLinkTest, HalfABankDoesNotSpoilTheNextOne)
+{
+    // A port that hands a System Exclusive message over only once it has
+    // seen its end glues a half bank, cut off before its 0xF7, in front of
+    // the next answer; one that hands it over at once brings the half alone.
+    struct Case {
+        const char* what;
+        bool heldByThePort;
+    };
+    for (const Case c : {Case{"held by the port", true}, Case{"handed over at once", false}}) {
+        Bytes half;
+        port.mangle = [&](const Bytes&, const Bytes& a) {
+            half.assign(a.begin(), a.begin() + static_cast<long>(a.size() / 2));
+            return c.heldByThePort ? std::vector<Bytes>{} : std::vector<Bytes>{half};
+        };
+        VMEM bank{};
+        EXPECT_EQ(link.GetPatch(&bank), -1) << c.what;
+        port.mangle = [&](const Bytes&, const Bytes& a) {
+            return c.heldByThePort ? std::vector<Bytes>{joined({half, a})} : std::vector<Bytes>{a};
+        };
+        ASSERT_EQ(link.GetPatch(&bank), 0) << c.what;
+        EXPECT_EQ(std::memcmp(&bank, port.synth().state().vmem.data(), sizeof bank), 0) << c.what;
+    }
+}
+
+TEST_F(BridgeLinkTest, SendThroughAPortThatDoesNotTakeItFails)
+{
+    MidiPortBridge gone([](std::span<const std::uint8_t>) { return false; });
+    TheMachine().setEndpoint(&gone);
+    VCED voice{};
+    EXPECT_EQ(link.SndPatch(&voice), -1);
+    TheMachine().setEndpoint(&port.bridge());
+    EXPECT_EQ(link.SndPatch(&voice), 0);
+}
+
 TEST_F(BridgeLinkTest, EchoedDumpIsHarmless)
 {
     port.mangle = [](const Bytes& r, const Bytes& a) { return std::vector<Bytes>{r, a}; };
     VCED voice{};
-    ASSERT_EQ(link.GetPatch(&voice), -1);
+    ASSERT_EQ(link.GetPatch(&voice), 0);   // the answer's start begins the message again
     voice.alg = 6;
     EXPECT_EQ(link.SndPatch(&voice), 0);   // its echo comes back into the interface
     EXPECT_EQ(port.synth().state().vced[52], 6);

@@ -13,6 +13,7 @@ class ScriptedCard : public PortDevice {
 public:
     std::function<std::uint8_t(int statusRead)> status = [](int) { return std::uint8_t{0xC0}; };
     std::uint8_t data = 0x00;
+    std::function<std::uint8_t(int dataRead)> stream;   // when set, the bytes read, one after another
     int statusReads = 0;
     int dataReads = 0;
     int writes = 0;
@@ -21,8 +22,7 @@ public:
     {
         if (port & 1)
             return status(statusReads++);
-        ++dataReads;
-        return data;
+        return stream ? stream(dataReads++) : (++dataReads, data);
     }
     void write(std::uint16_t, std::uint8_t) override { ++writes; }
 };
@@ -71,6 +71,55 @@ TEST_F(PortDriverTest, DrainEndsOnlyAfter1000SuccessivePollsFindNothing)
     syncronizeMPU();
     EXPECT_EQ(card.dataReads, 1);
     EXPECT_EQ(card.statusReads, 2000);
+}
+
+TEST_F(PortDriverTest, DrainOfInputThatNeverPausesEndsAtItsLimit)
+{
+    card.status = [](int) { return std::uint8_t{0x00}; };
+    card.data = 0x11;
+    syncronizeMPU();
+    EXPECT_GE(card.statusReads, IO401_DRAIN_POLLS);
+    EXPECT_LE(card.statusReads, IO401_DRAIN_POLLS + 1);
+}
+
+struct FloodCase {
+    const char* what;
+    std::vector<std::uint8_t> cycle;   // what the far side sends, over and over
+};
+
+// Never a whole message of the length asked for: the receive gives up.
+const FloodCase FLOOD_CASES[] = {
+    {"data bytes only", {0x11, 0x22, 0x33}},
+    {"messages begun again and again", {0xF0, 0x43, 0x00, 0x04, 0x20, 0x00, 0x11, 0x11, 0x11}},
+    {"short messages", {0xF0, 0x43, 0x00, 0x7E, 0xF7}},
+    {"messages broken off", {0xF0, 0x43, 0x00, 0x04, 0xF9, 0x11}},
+};
+
+TEST_F(PortDriverTest, ReceiveDuringAFloodEndsWithinTheWaitForAStart)
+{
+    card.status = [](int) { return std::uint8_t{0x00}; };
+    constexpr int BANK_DUMP = 4104;
+    std::vector<char> buffer(BANK_DUMP);
+    for (const FloodCase& c : FLOOD_CASES) {
+        card.stream = [&c](int n) { return c.cycle[static_cast<std::size_t>(n) % c.cycle.size()]; };
+        card.statusReads = 0;
+        card.dataReads = 0;
+        EXPECT_EQ(link.RcvExcl(buffer.data(), BANK_DUMP), -1) << c.what;
+        // 1001 read time-outs' worth of polls, and at most one message begun within them.
+        EXPECT_LE(card.statusReads, 1001 * IO401_POLLS + BANK_DUMP) << c.what;
+    }
+}
+
+TEST_F(PortDriverTest, ANewStartBeginsTheMessageAgain)
+{
+    // Half a message, then the whole one: the half is not glued in front of it.
+    const std::vector<std::uint8_t> bytes = {0xF0, 0x43, 0x00, 0xF0, 0x43, 0x00, 0x03, 0x05, 0xF7};
+    card.status = [](int) { return std::uint8_t{0x00}; };
+    card.stream = [&bytes](int n) { return bytes[static_cast<std::size_t>(n) % bytes.size()]; };
+    char message[6];
+    ASSERT_EQ(link.RcvExcl(message, sizeof message), 0);
+    EXPECT_EQ(std::vector<char>(message, message + 6),
+              (std::vector<char>{static_cast<char>(0xF0), 0x43, 0x00, 0x03, 0x05, static_cast<char>(0xF7)}));
 }
 
 TEST_F(LinkTest, AbsentInterfaceTimesOutEverywhereAndTestGivesFF)

@@ -21,6 +21,7 @@ const ChangeCase CHANGE_CASES[] = {
     {GROUP_EFFBD, 5, 2, 0, "F0 43 10 10 7C 05 02 F7"},     // pan select
     {GROUP_VCED, 93, 10, 0, "F0 43 10 12 5D 0A F7"},       // operator on/off
     {GROUP_VCED, 54, 200, 0, "F0 43 10 12 36 48 F7"},      // top bit cleared
+    {GROUP_VCED, 0xF7, 1, 0, "F0 43 10 12 77 01 F7"},      // a parameter number cannot end the message
     {GROUP_VCED, 0, 5, -1, "F0 43 1F 12 00 05 F7"},        // device OFF
 };
 

@@ -6,6 +6,7 @@
 #include "mt260pe.h"
 #include "ports.h"
 #include "setup_fixture.h"
+#include "tx81zmid.h"
 
 namespace {
 
@@ -95,7 +96,11 @@ TEST_F(Mt260Test, TheConfiguredTrackAnnouncesTheMessage)
 
 TEST_F(Mt260Test, ATrackOutsideTheInterfacesEightSendsNothing)
 {
-    WriteProfileString("Wexo", "MPUtrack", "12");
+    WriteProfileString("Wexo", "MPUtrack", "12");   // read as the default track: 8
+    choose(101, 4);
+    EXPECT_EQ(commands, (std::vector<std::uint8_t>{0xD7}));
+
+    then([] { midi->ConfigMPUtrack(11); });   // a track the interface does not have
     choose(101, 4);
     EXPECT_TRUE(commands.empty());
     EXPECT_TRUE(sent.empty());

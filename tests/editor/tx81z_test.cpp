@@ -109,6 +109,28 @@ TEST_F(ShellTest, HelpOpensTheHelpPage)
     EXPECT_TRUE(std::filesystem::exists(shown.back()));
 }
 
+TEST_F(ShellTest, HelpThatCannotBeShownSaysWhyAndWhereThePageIs)
+{
+    // No browser; then a help directory that cannot be made (a file stands in its way).
+    TheHeadlessBackend().setHelpViewer(false);
+    then([] { UserMenu(active(), 191); });
+    runProgram();
+    TheHeadlessBackend().setHelpViewer(true);
+    home.write("cache-file", "");
+    setenv("XDG_CACHE_HOME", home.file("cache-file").c_str(), 1);
+    then([] { UserMenu(active(), 191); });
+    runProgram();
+
+    const std::vector<RecordedBox>& boxes = TheHeadlessBackend().boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const RecordedBox& box : boxes) {
+        EXPECT_EQ(box.caption, "Help");
+        EXPECT_NE(box.text.find("wexohelp.html"), std::string::npos) << box.text;
+    }
+    EXPECT_NE(boxes[0].text.find("browser"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[1].text.find(home.file("cache-file")), std::string::npos) << boxes[1].text;
+}
+
 TEST(MainWindowDeathTest, FailedRegistrationEndsWithAFailureCodeAndAWord)
 {
     EXPECT_EXIT(

@@ -722,7 +722,26 @@ TEST_F(VoiceLibrarianTest, SendBankFailureIsShown)
 {
     TheMachine().setInterfacePresent(false);
     EXPECT_EQ(send(), 2);
-    EXPECT_EQ(texts(), (Lines{"Cannot send bank file"}));
+    EXPECT_EQ(texts(), (Lines{"Sending the bank replaces the 32 internal voices of the TX81Z.", "Cannot send bank file"}));
+}
+
+TEST_F(VoiceLibrarianTest, SendBankAsksFirstAndCancelSendsNothing)
+{
+    vmem_bnk = FixtureBank("preset-voices-B.syx");
+    const auto before = synth().state().vmem;
+    wire();
+    TheHeadlessBackend().queueAnswer(IDCANCEL);
+    EXPECT_EQ(send(), 2);
+    ASSERT_EQ(TheHeadlessBackend().boxes().size(), 1u);
+    const RecordedBox& question = TheHeadlessBackend().boxes()[0];
+    EXPECT_EQ(question.caption, "Send Bank");
+    EXPECT_EQ(question.style & MB_TYPEMASK, MB_OKCANCEL);
+    EXPECT_TRUE(wire().empty());
+    EXPECT_EQ(synth().state().vmem, before);
+
+    TheHeadlessBackend().queueAnswer(IDOK);
+    EXPECT_EQ(send(), 1);
+    EXPECT_EQ(wire().size(), 1u);
 }
 
 TEST_F(VoiceLibrarianTest, AFailedReadChangesNothing)
@@ -890,6 +909,7 @@ TEST_P(RealBankFile, OpensAsTheMusicianFindsItAndSavesBackByteForByte)
     EXPECT_EQ(send(), 1);
     const std::vector<std::string> sent = wire();
     ASSERT_EQ(sent.size(), 1u);
+    TheHeadlessBackend().clearBoxes();   // the question asked before sending
     EXPECT_TRUE(sent[0] == WireLog::hex(WireLog::Message(original.begin(), original.end())));
 
     save();

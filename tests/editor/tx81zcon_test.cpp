@@ -109,6 +109,40 @@ TEST_F(ConfigTest, ChannelAndTrackTakeEffectAtOnceAndAtTheNextStart)
     EXPECT_EQ(channel, -1);
 }
 
+TEST_F(ConfigTest, ChannelAndTrackOutsideTheirListsShowAndWriteTheDefaults)
+{
+    WriteProfileString("Wexo", "MIDIchanel", "17");
+    WriteProfileString("Wexo", "MPUtrack", "9");
+    openConfigure();
+    std::string channel, track;
+    then([&] {
+        channel = Text(CHANNEL_LIST);
+        track = Text(TRACK_LIST);
+    });
+    press(IDOK);
+    runProgram();
+    EXPECT_EQ(channel, "1");
+    EXPECT_EQ(track, "TRK8");
+    EXPECT_EQ(profile("MIDIchanel"), "1");
+    EXPECT_EQ(profile("MPUtrack"), "8");
+}
+
+TEST_F(ConfigTest, ThePortOfTheProfileIsUsedFromTheStart)
+{
+    WriteProfileString("Wexo", "PortMPU", "2a7");
+    MPU_PORT_DATA = 0x330;
+    int data = 0, status = 0;
+    then([&] {
+        data = MPU_PORT_DATA;
+        status = MPU_PORT_STAT;
+    });
+    runProgram();
+    EXPECT_EQ(data, 0x2A0);
+    EXPECT_EQ(status, 0x2A1);
+    MPU_PORT_DATA = 0x330;
+    MPU_PORT_STAT = 0x331;
+}
+
 TEST_F(ConfigTest, HomeAndPrinterAreWrittenAsTypedYetHomeWaitsForTheNextStart)
 {
     const auto before = std::filesystem::current_path();

@@ -274,6 +274,64 @@ TEST_F(LinkTest, ReceiveSkipsBytesBeforeTheStartAndStoresTheMessage)
     EXPECT_EQ(std::memcmp(answer + 16, synth().state().system.data(), 27), 0);
 }
 
+// Every byte inside the message below 0x80, and the checksum that of what went out.
+void ExpectSevenBitDumpWithItsChecksum(const WireLog::Message& message, std::size_t length)
+{
+    ASSERT_EQ(message.size(), length);
+    EXPECT_EQ(message.front(), 0xF0);
+    EXPECT_EQ(message.back(), 0xF7);
+    unsigned sum = 0;
+    for (std::size_t k = 1; k + 1 < message.size(); ++k) {
+        EXPECT_LT(message[k], 0x80) << "byte " << k;
+        if (k >= 6 && k + 2 < message.size())
+            sum += message[k];
+    }
+    EXPECT_EQ(message[message.size() - 2], (0x100 - (sum & 0xFF)) & 0x7F);
+}
+
+TEST_F(LinkTest, RecordBytesOf0x80AndUpGoOutAsSevenBitData)
+{
+    VMEM bank{};
+    auto* bytes = reinterpret_cast<unsigned char*>(&bank);
+    for (std::size_t k = 0; k < sizeof bank; ++k)
+        bytes[k] = static_cast<unsigned char>(0x80 + k % 0x80);   // 0xF0, 0xF7 and 0xFF among them
+    ACED additional{};
+    std::memset(&additional, 0xF7, sizeof additional);
+    char name[] = "LM  8976A\xC5";   // a name with its top bit set travels the same way
+
+    ASSERT_EQ(link.SndPatch(&bank), 0);
+    ASSERT_EQ(link.SndPatch(reinterpret_cast<const char*>(&additional), sizeof additional, name), 0);
+    const std::vector<WireLog::Message>& sent = TheMachine().wireLog().messages();
+    ASSERT_EQ(sent.size(), 2u);
+    ExpectSevenBitDumpWithItsChecksum(sent[0], 4104);
+    ExpectSevenBitDumpWithItsChecksum(sent[1], 41);
+    // The instrument took the bank whole, as the low 7 bits of each byte.
+    for (std::size_t k = 0; k < sizeof bank; ++k)
+        ASSERT_EQ(synth().state().vmem[k], bytes[k] & 0x7F) << "byte " << k;
+}
+
+// The MIDI side of an interface whose port has gone: nothing it is given leaves.
+class GonePort : public MidiEndpoint {
+public:
+    void connect(MidiInput*) override {}
+    void send(std::span<const std::uint8_t>) override {}
+    bool tookLastMessage() const override { return false; }
+};
+
+TEST_F(LinkTest, EverySendThroughAPortThatHasGoneFails)
+{
+    GonePort gone;
+    TheMachine().setEndpoint(&gone);
+    VCED voice = INITIAL_VCED;
+    VMEM bank{};
+    EXPECT_EQ(link.SndPatch(&voice), -1);
+    EXPECT_EQ(link.SndPatch(&bank), -1);
+    EXPECT_EQ(link.GetPatch(&voice), -1);
+    MidiParam(39, GROUP_VCED).SendParam(5);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Error Situation | SndData Parameter"});
+    TheMachine().setEndpoint(nullptr);
+}
+
 TEST_F(LinkTest, ConstructorReadsChannelAndTrackFromTheProfile)
 {
     ScratchDir dir;
@@ -283,6 +341,25 @@ TEST_F(LinkTest, ConstructorReadsChannelAndTrackFromTheProfile)
     WriteProfileString("Wexo", "MPUtrack", "3");
     EXPECT_EQ(Tx81zMidi().AskChanel(), -1);
     EXPECT_EQ(Tx81zMidi().AskMPUtrack(), 2);
+}
+
+TEST_F(LinkTest, ChannelAndTrackOutsideTheirListsGiveTheDefaults)
+{
+    ScratchDir dir;
+    const struct {
+        const char* key;
+        const char* value;
+        int expected;
+    } cases[] = {
+        {"MIDIchanel", "17", 0}, {"MIDIchanel", "999", 0}, {"MIDIchanel", "65536", 0}, {"MIDIchanel", "16", 15},
+        {"MPUtrack", "9", 7},    {"MPUtrack", "0", 7},     {"MPUtrack", "1", 0},
+    };
+    for (const auto& c : cases) {
+        WriteProfileString("Wexo", c.key, c.value);
+        Tx81zMidi read;
+        EXPECT_EQ(std::string(c.key) == "MIDIchanel" ? read.AskChanel() : read.AskMPUtrack(), c.expected)
+            << c.key << "=" << c.value;
+    }
 }
 
 TEST_F(LinkTest, DumpFilesHoldTheBareRecord)

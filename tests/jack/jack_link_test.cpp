@@ -130,3 +130,14 @@ TEST_F(JackLinkTest, PortGoneDuringBankTimesOutAndANewPortWorks)
     VCED voice{};
     EXPECT_EQ(link.GetPatch(&voice), 0);
 }
+
+TEST_F(JackLinkTest, SendsToAPortThatHasGoneFail)
+{
+    VCED voice{};
+    ASSERT_EQ(link.SndPatch(&voice), 0);
+    sim.stop();
+    EXPECT_EQ(link.SndPatch(&voice), -1);
+    MidiParam(39, GROUP_VCED).SendParam(3);
+    ASSERT_EQ(TheHeadlessBackend().boxes().size(), 1u);
+    EXPECT_EQ(TheHeadlessBackend().boxes()[0].text, "SndData Parameter");
+}

@@ -19,8 +19,11 @@ struct Seen {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
+    DWORD action;      // the user action under way
+    int actionsDone;   // calls of the action-done hook so far
 };
 std::vector<Seen> seen;
+int actionsDone = 0;
 CREATESTRUCT created{};
 LONG extraAtCreate = -1;
 bool closeDestroys = true;
@@ -28,7 +31,7 @@ int quitCodeOnDestroy = 0;
 
 LRESULT TestProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    seen.push_back({msg, wParam, lParam});
+    seen.push_back({msg, wParam, lParam, GetUserAction(), actionsDone});
     switch (msg) {
     case WM_CREATE: {
         created = *static_cast<const CREATESTRUCT*>(FarPointerTarget(lParam));
@@ -169,6 +172,46 @@ TEST_F(WindowsTest, LoopDispatchesPostedMessagesInOrderThenEndsWithTheQuitCode)
     EXPECT_EQ(seen[0].lParam, 100);
     EXPECT_EQ(seen[1].wParam, 2);
     EXPECT_EQ(HIWORD(seen[1].lParam), 0xBEEF);
+}
+
+TEST_F(WindowsTest, UserActionsAreNumberedAndAScrollBarsRunUpToItsEndIsOne)
+{
+    const HWND window = Make();
+    auto input = [window](UINT message, WPARAM wParam = 0) {
+        WindowManager::instance().postInput(MSG{window, message, wParam, 0, 0, {0, 0}});
+    };
+    input(WM_RBUTTONDOWN);
+    input(IM_SCROLL, SB_LINEDOWN);
+    input(IM_SCROLL, SB_THUMBTRACK);
+    input(IM_SCROLL, SB_ENDSCROLL);
+    input(IM_SCROLL, SB_LINEUP);
+    input(WM_RBUTTONDOWN);   // ends the run of the scroll bar without its SB_ENDSCROLL
+    PostMessage(window, WM_TEST, 0, 0);
+    PostQuitMessage(0);
+    actionsDone = 0;
+    SetUserActionDoneHook([] { ++actionsDone; });
+    seen.clear();
+    RunLoop();
+    SetUserActionDoneHook(nullptr);
+
+    struct Expected {
+        UINT message;
+        DWORD action;
+        int actionsDone;   // the hook is not called while the slider is held
+    };
+    const Expected expected[] = {{WM_RBUTTONDOWN, 1, 1}, {IM_SCROLL, 2, 2}, {IM_SCROLL, 2, 2}, {IM_SCROLL, 2, 2},
+                                 {IM_SCROLL, 3, 3},      {WM_RBUTTONDOWN, 4, 3}, {WM_TEST, 0, 4}};
+    std::vector<Seen> inputs;
+    std::copy_if(seen.begin(), seen.end(), std::back_inserter(inputs), [](const Seen& s) {
+        return s.message == WM_RBUTTONDOWN || s.message == IM_SCROLL || s.message == WM_TEST;
+    });
+    ASSERT_EQ(inputs.size(), std::size(expected));
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        EXPECT_EQ(inputs[k].message, expected[k].message) << k;
+        EXPECT_EQ(inputs[k].action, expected[k].action) << k;
+        EXPECT_EQ(inputs[k].actionsDone, expected[k].actionsDone) << k;
+    }
+    EXPECT_EQ(GetUserAction(), 0u);
 }
 
 TEST_F(WindowsTest, ShownWindowIsPaintedOnceByTheLoop)

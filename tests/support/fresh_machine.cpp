@@ -15,6 +15,7 @@ void FreshMachine()
     machine.simulator().setDevice(0);
     machine.simulator().damageNextAnswer(AnswerDamage::None);
     machine.wireLog().clear();
+    machine.wireLog().setKeeping(true);
 }
 
 std::vector<std::string> TakeWire()
