@@ -1,110 +1,81 @@
 // The bank-file operations the voice, performance and effect librarians share: opening, saving and closing a bank with its comments.
 #include "bank_library.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
-#include <vector>
 
 #include "msgbox.h"
 #include "opendlg.h"
 #include "openfile.h"
 #include "problem.h"
 #include "savasdlg.h"
+#include "bank_file.h"
 #include "tx81zcmt.h"
 #include "tx81zmid.h"
 #include "wcl.h"
 
-//
-// Bank files are written whole or not at all (the transport's PatchToFile
-// writes beside the old copy and renames): a write that fails half way (disk
-// full, no permission) leaves the old file whole; the comment record is then
-// written into the new file.
-//
 namespace {
-
-// Writes the bank's bytes to the file name; 0, or -1 with the old file
-// untouched. An empty name fails.
-int WriteBankData(const BankLibrary& library, const char* name)
-{
-    if (!midi || !*name)
-        return -1;
-    return midi->PatchToFile(name, library.bank, library.size);
-}
-
-void SaveCommentsTo(const BankLibrary& library, const char* name)
-{
-    Comment32* cmt = *library.comments;
-    if (!cmt)
-        return;
-    cmt->SetFileName(name, library.size);
-    cmt->SaveComment();
-}
 
 void CopyName(char* target, const char* name)
 {
-    std::snprintf(target, FILE_NAME_SIZE, "%s", name);
+    std::snprintf(target, BANK_PATH_SIZE, "%s", name);
 }
 
-constexpr unsigned char SYSEX = 0xF0, YAMAHA = 0x43, END_OF_EXCLUSIVE = 0xF7;
-constexpr int FRAME_HEAD = 6;    // F0 43 0n ff hh ll
-constexpr int FRAME_TAIL = 2;    // checksum, F7
-constexpr int FRAME_NAME = 10;
-
-int NameSize(const BankFrame& frame) { return frame.name ? FRAME_NAME : 0; }
-int FramedSize(const BankLibrary& library)
+// The name as an absolute path, so that the bank's file stays the one opened
+// or saved whatever directory a file dialog walks to later; false when it
+// does not fit.
+bool AbsoluteName(const char* name, char* absolute)
 {
-    return library.frame ? FRAME_HEAD + NameSize(*library.frame) + library.size + FRAME_TAIL : 0;
-}
-
-// Whether the bytes start with the head of the library's bulk dump, on any device number.
-bool StartsWithFrame(const BankLibrary& library, const unsigned char* bytes, long got)
-{
-    const BankFrame* frame = library.frame;
-    if (!frame || got < FRAME_HEAD + NameSize(*frame))
+    char native[BANK_PATH_SIZE];
+    NativePath(name, native, sizeof native);
+    if (native[0] == '/') {
+        CopyName(absolute, native);
+        return true;
+    }
+    char directory[BANK_PATH_SIZE];
+    if (!::getcwd(directory, sizeof directory))
         return false;
-    const int count = NameSize(*frame) + library.size;
-    return bytes[0] == SYSEX && bytes[1] == YAMAHA && (bytes[2] & 0xF0) == 0
-        && bytes[3] == static_cast<unsigned char>(frame->format) && bytes[4] == ((count >> 7) & 0x7F)
-        && bytes[5] == (count & 0x7F)
-        && (!frame->name || std::memcmp(bytes + FRAME_HEAD, frame->name, FRAME_NAME) == 0);
+    return std::snprintf(absolute, BANK_PATH_SIZE, "%s/%s", directory, native) < BANK_PATH_SIZE;
 }
 
-// Takes the bank out of a whole bulk dump (what follows it in the file, such
-// as further messages, is not looked at); false when the dump is cut short,
-// its checksum is wrong or it does not end in F7.
-bool TakeFramedBank(const BankLibrary& library, const char* bytes, long got)
+BankFileState& StateOf(const BankLibrary& library)
 {
-    const int framed = FramedSize(library);
-    const int covered = NameSize(*library.frame) + library.size;   // the checksum covers name and bank
-    if (got < framed || static_cast<unsigned char>(bytes[framed - 1]) != END_OF_EXCLUSIVE
-        || bytes[framed - 2] != midi->CheckSum(bytes + FRAME_HEAD, static_cast<unsigned>(covered)))
+    static BankFileState none;   // a library that keeps no state of its own
+    return library.state ? *library.state : none;
+}
+
+// The bank was written to the file name (absolute): it is the bank's file now.
+void Saved(const BankLibrary& library, const char* absolute)
+{
+    if (absolute != library.fileName)
+        CopyName(library.fileName, absolute);
+    if (Comment32* cmt = *library.comments)
+        cmt->SetFileName(absolute, library.size);
+    StateOf(library) = BankFileState{};
+}
+
+// Writes the bank with its comments to the file; false, with the message,
+// when it could not be written.
+bool WriteBank(const BankLibrary& library, const char* name, const char* absolute)
+{
+    if (!midi || !*name || StoreBank(library, absolute, *library.comments) != 0) {
+        ShowNamed("Cannot write to bank file ", name);
         return false;
-    std::memcpy(library.bank, bytes + FRAME_HEAD + NameSize(*library.frame), static_cast<std::size_t>(library.size));
+    }
+    Saved(library, absolute);
     return true;
 }
 
-enum class BankRead { Failed, BankFile, BulkDump };
+// What a bank without file is called in the question before it is dropped.
+constexpr char UNTITLED[] = "Untitled";
 
-// Reads the bank from the named file: its first `size` bytes, or the bank
-// inside the library's bulk dump. Failed leaves the bank as it was.
-BankRead ReadBankBytes(const BankLibrary& library, const char* name)
+const char* ShownName(const char* path)
 {
-    OFSTRUCT of;
-    const HFILE handle = OpenFile(name, &of, OF_READ);
-    if (handle == HFILE_ERROR)
-        return BankRead::Failed;
-    const long room = std::max(library.size, FramedSize(library));
-    std::vector<char> bytes(static_cast<std::size_t>(room));
-    const long got = ReadAll(handle, bytes.data(), room);
-    ::close(handle);
-    if (StartsWithFrame(library, reinterpret_cast<const unsigned char*>(bytes.data()), got))
-        return TakeFramedBank(library, bytes.data(), got) ? BankRead::BulkDump : BankRead::Failed;
-    if (got < library.size)
-        return BankRead::Failed;
-    std::memcpy(library.bank, bytes.data(), static_cast<std::size_t>(library.size));
-    return BankRead::BankFile;
+    if (!*path)
+        return UNTITLED;
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
 }
 
 }  // namespace
@@ -127,7 +98,7 @@ void AllocComment(const BankLibrary& library, const char* fname)
 
 void ShowNamed(const char* text, const char* name)
 {
-    char message[200];
+    char message[BANK_PATH_SIZE + 64];
     std::snprintf(message, sizeof message, "%s%s", text, name);
     Problem(message);
 }
@@ -139,6 +110,8 @@ bool ConfirmNewBank(const BankLibrary& library)
 
 int OpenBankFile(const BankLibrary& library, HWND hDlg)
 {
+    if (!MaySetBankAside(library, hDlg))
+        return 2;
     std::snprintf(DefSpec, FILE_SPEC_SIZE, "%s", library.pattern);
     std::snprintf(DefExt, FILE_EXT_SIZE, "%s", library.extension);
     char openBefore[sizeof OpenName];
@@ -146,59 +119,76 @@ int OpenBankFile(const BankLibrary& library, HWND hDlg)
     ModalDialog open("OpenDlg", OPENDLG, hDlg);
     if (open.AskValue() != 1)
         return 2;
-    // A file that cannot be read, or is shorter than the bank, leaves the
-    // bank as it was, and the editor's title keeps naming the bank it shows.
-    const BankRead read = midi ? ReadBankBytes(library, OpenName) : BankRead::Failed;
-    if (read == BankRead::Failed) {
+    // A file that cannot be read, is shorter than the bank or is of another
+    // format leaves the bank as it was, and the editor's title keeps naming
+    // the bank it shows.
+    char absolute[BANK_PATH_SIZE];
+    BankFileExtras extras;
+    if (!midi || !AbsoluteName(OpenName, absolute) || LoadBank(library, absolute, &extras) != BankFileRead::Read) {
         ShowNamed("Cannot read bank file ", OpenName);
         std::memcpy(OpenName, openBefore, sizeof OpenName);
         return -1;
     }
-    if (read == BankRead::BulkDump) {
-        library.fileName[0] = '\0';
-        AllocComment(library);
-    } else {
-        CopyName(library.fileName, OpenName);
-        AllocComment(library, library.fileName);
-    }
+    CopyName(library.fileName, absolute);
+    delete *library.comments;
+    *library.comments = extras.hasComments ? new Comment32(extras.comments) : new Comment32();
+    (*library.comments)->SetFileName(absolute, library.size);
+    StateOf(library) = BankFileState{.changed = false, .keepFileAsIs = extras.keepFileAsIs};
     return RunBankList(library, hDlg);
 }
 
-void SaveBankAs(const BankLibrary& library, HWND hDlg)
+bool SaveBankAs(const BankLibrary& library, HWND hDlg)
 {
     std::snprintf(SaDefSpec, FILE_SPEC_SIZE, "%s", library.pattern);
     std::snprintf(SaDefExt, FILE_EXT_SIZE, "%s", library.extension);
     ModalDialog saveAs("SaveAs_Dlg", SAVEASDLG, hDlg);
     if (saveAs.AskValue() != 1)
-        return;
-    if (WriteBankData(library, SaSaveName) != 0) {
+        return false;
+    char absolute[BANK_PATH_SIZE];
+    if (!AbsoluteName(SaSaveName, absolute)) {
         ShowNamed("Cannot write to bank file ", SaSaveName);
-        return;
+        return false;
     }
-    SaveCommentsTo(library, SaSaveName);
-    CopyName(library.fileName, SaSaveName);
+    return WriteBank(library, SaSaveName, absolute);
 }
 
-void SaveBank(const BankLibrary& library, HWND hDlg)
+bool SaveBank(const BankLibrary& library, HWND hDlg)
 {
-    if (!*library.fileName) {
-        SaveBankAs(library, hDlg);
-        return;
-    }
-    if (WriteBankData(library, library.fileName) != 0) {
-        ShowNamed("Cannot write to bank file ", library.fileName);
-        return;
-    }
-    SaveCommentsTo(library, library.fileName);
+    if (!*library.fileName || StateOf(library).keepFileAsIs)
+        return SaveBankAs(library, hDlg);
+    return WriteBank(library, library.fileName, library.fileName);
 }
 
 void CloseBank(const BankLibrary& library)
 {
-    if (WriteBankData(library, library.fileName) != 0) {
-        ShowNamed("Cannot write to bank file ", library.fileName);
+    if (StateOf(library).keepFileAsIs) {
+        if (!SaveBankAs(library, GetActiveWindow()))
+            return;
+    } else if (!WriteBank(library, library.fileName, library.fileName)) {
         return;
     }
-    SaveCommentsTo(library, library.fileName);
     delete *library.comments;
     *library.comments = nullptr;
+}
+
+void BankChanged(const BankLibrary& library) { StateOf(library).changed = true; }
+
+void BankReplaced(const BankLibrary& library)
+{
+    library.fileName[0] = '\0';
+    AllocComment(library);
+    StateOf(library) = BankFileState{};
+}
+
+bool MaySetBankAside(const BankLibrary& library, HWND hDlg)
+{
+    if (!StateOf(library).changed)
+        return true;
+    char question[BANK_PATH_SIZE + 40];
+    std::snprintf(question, sizeof question, "Save changes to bank %s?", ShownName(library.fileName));
+    switch (MessageBox(hDlg, question, "Wexo", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: return SaveBank(library, hDlg);
+    case IDNO: return true;
+    default: return false;
+    }
 }

@@ -5,14 +5,21 @@
 class Comment32;
 
 constexpr int BANK_ENTRIES = 32;
+constexpr int BANK_PATH_SIZE = 1024;   // a bank file's absolute path and its terminator
 
-// The bulk dump a bank travels in, when a file of that dump (a .syx file of
-// another program) may be opened as a bank: F0 43 0n, the format, the byte
-// count (high, low), the ten name characters of a named dump, the bank's
-// bytes, the checksum and F7.
+// The bulk dump a bank travels in: F0 43 0n, the format, the byte count (high,
+// low), the ten name characters of a named dump, the bank's bytes, the
+// checksum and F7. A file of that dump (a .syx file) opens as a bank.
 struct BankFrame {
-    char format;        // byte 3: the format number, or 0x7E for a named dump
-    const char* name;   // the ten name characters of a named dump; null for a numbered one
+    char format;          // byte 3: the format number, or 0x7E for a named dump
+    const char* name;     // the ten name characters of a named dump; null for a numbered one
+    bool inBank = false;  // the bank's own bytes begin and end with the frame (the voice bank)
+};
+
+// What a librarian knows of its bank beyond the bank itself.
+struct BankFileState {
+    bool changed = false;        // the bank holds changes no file has
+    bool keepFileAsIs = false;   // its file holds more than this bank: saved only under a new name
 };
 
 // One librarian's bank as the shared operations see it. Each librarian keeps
@@ -24,12 +31,13 @@ struct BankLibrary {
     const char* pattern;               // what the file dialogs list: "*.VCE"
     const char* extension;             // appended to a name without one: ".VCE"
     const char* clearCaption;          // the caption of New Bank's question
-    char* fileName;                    // the bank's file (128 characters); empty while it has none
+    char* fileName;                    // the bank's file, an absolute path (BANK_PATH_SIZE); empty while it has none
     Comment32** comments;              // the bank's comments; null while it has none
     int* current;                      // the entry the editor's record belongs to, 0..31
     const char* (*EntryName)(int ix);  // the 10 name bytes of entry ix (0..31)
     void (*Unpack)(int ix);            // copies entry ix (0..31) into the editor's record
     DialogProc ListDialog;             // the librarian's bank list procedure (READVCEDLG ...)
+    BankFileState* state = nullptr;    // changes not saved, a file kept as it is
     const BankFrame* frame = nullptr;  // the bank's bulk dump, when a file of it opens as a bank
     // The bank list's labels of the list and of the entry comment ("&Effects:",
     // "Effect &comment:"); null keeps the dialog's own, which name voices.
@@ -53,31 +61,41 @@ bool ConfirmNewBank(const BankLibrary& library);
 // entry through Unpack and makes it the current one; CANCEL gives 2.
 int RunBankList(const BankLibrary& library, HWND hDlg);
 
-// Runs the open dialog on the library's pattern and reads the chosen file's
-// first `size` bytes and its comments, then runs the bank list and gives its
-// result. 2 when the dialog is cancelled; -1 when the file cannot be read or
-// is shorter than the bank: "Cannot read bank file " and the name is shown,
-// and bank, file name, comments and the editor's title stay as they were.
-// Where the library names a frame, a file that starts with that frame's head
-// (any device number, whatever its extension) is read as the bulk dump: the
-// bank's bytes inside it are taken when the file holds the whole dump (more
-// may follow it), its checksum is right and it ends in F7 (else "Cannot read bank file " as
-// above). Such a bank comes with empty comments and no bank file, so that
-// saving it asks for a bank file of the librarian's own kind and never
-// writes over the dump.
+// Runs the open dialog on the library's pattern (first asking to save the
+// bank's changes, see MaySetBankAside) and reads the chosen bank file with
+// its comments (see LoadBank), then runs the bank list and gives its result.
+// 2 when the dialog or the question is cancelled; -1 when the file cannot be
+// read, is shorter than the bank or is of another format: "Cannot read bank
+// file " and the name is shown, and bank, file name, comments and the
+// editor's title stay as they were.
 int OpenBankFile(const BankLibrary& library, HWND hDlg);
 
 // Asks for a new name with the save-as dialog and writes the bank and its
-// comments there; the name becomes the bank's file. A write that fails
-// shows "Cannot write to bank file " and the name and changes no name.
-void SaveBankAs(const BankLibrary& library, HWND hDlg);
-// Writes the bank and its comments to the bank's file; a bank without file
-// goes through SaveBankAs.
-void SaveBank(const BankLibrary& library, HWND hDlg);
-// Writes the bank to its file, then its comments, and releases them. A write
+// comments there (see StoreBank); the name becomes the bank's file. A write
+// that fails shows "Cannot write to bank file " and the name and changes no
+// name. True when the bank was written.
+bool SaveBankAs(const BankLibrary& library, HWND hDlg);
+// Writes the bank and its comments to the bank's file; a bank without file,
+// or one whose file holds more than it (several banks), goes through
+// SaveBankAs. True when the bank was written.
+bool SaveBank(const BankLibrary& library, HWND hDlg);
+// Writes the bank to its file with its comments, and releases them. A write
 // that fails (also for a bank without file) shows "Cannot write to bank file "
-// and the name, and keeps them.
+// and the name, and keeps them. A file that holds more than the bank is not
+// rewritten: the bank goes through SaveBankAs first.
 void CloseBank(const BankLibrary& library);
+
+// The "&Save " of an entry changed the bank.
+void BankChanged(const BankLibrary& library);
+// The bank was replaced by a new or received one: no file, empty comments,
+// nothing to save.
+void BankReplaced(const BankLibrary& library);
+// Before the bank is dropped (New Bank, Open Bank, Receive Bank, closing the
+// editor or the program): when it holds changes no file has, asks "Save
+// changes to bank NAME?" (Yes, No, Cancel). Yes saves as Save Bank does;
+// true when the bank may go (saved, No, or nothing to save), false on Cancel
+// or when the save did not happen.
+bool MaySetBankAside(const BankLibrary& library, HWND hDlg);
 
 // The bank list's dialog procedure for the library; each librarian's own
 // procedure (READVCEDLG ...) hands its messages here.

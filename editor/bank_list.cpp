@@ -1,5 +1,6 @@
 // The bank list dialog "ReadVceDlg" for any librarian: the 32 entries of the bank, the bank comment and the comment of each entry.
 #include <cstdio>
+#include <cstring>
 
 #include "bank_library.h"
 #include "tx81zcmt.h"
@@ -118,8 +119,16 @@ BOOL BankListDialog(const BankLibrary& library, HWND hDlg, UINT message, WPARAM 
     }
 }
 
+// Comments typed into the list change the bank as a stored entry does.
 int RunBankList(const BankLibrary& library, HWND hDlg)
 {
+    Comment32* cmt = *library.comments;
+    COMMENT32 before{};
+    if (cmt)
+        before = cmt->Record();
     ModalDialog dialog("ReadVceDlg", library.ListDialog, hDlg);
+    cmt = *library.comments;
+    if (cmt && std::memcmp(&before, &cmt->Record(), sizeof before) != 0)
+        BankChanged(library);
     return dialog.AskValue();
 }

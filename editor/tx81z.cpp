@@ -8,6 +8,9 @@
 #include "openfile.h"
 #include "profile.h"
 #include "tx81zabo.h"
+#include "tx81zbke.h"
+#include "tx81zbkp.h"
+#include "tx81zbkv.h"
 #include "tx81zcon.h"
 #include "tx81zeff.h"
 #include "mt260pe.h"
@@ -72,6 +75,13 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         SetMenu("MENU0");
         Paint();
+        return 0;
+    case WM_CLOSE:
+        // Banks with changes no file has are asked about first; Cancel keeps the program running.
+        if (MaySetBankAside(voice_librarian::VOICE_LIBRARY, GetHandle())
+            && MaySetBankAside(perf_librarian::PERF_LIBRARY, GetHandle())
+            && MaySetBankAside(effect_librarian::EFFECT_LIBRARY, GetHandle()))
+            DestroyWindow(GetHandle());
         return 0;
     case WM_DESTROY:
         Destroy();

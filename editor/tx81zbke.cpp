@@ -8,7 +8,8 @@ namespace effect_librarian {
 
 EFFBNK eff_bnk[NUMEFFECTS]{};
 int curr_eff = 0;
-char MyFileName[128] = "";
+char MyFileName[BANK_PATH_SIZE] = "";
+BankFileState bank_state{};
 Comment32* cmt = nullptr;
 EFFBD* ef0 = nullptr;
 
@@ -33,6 +34,7 @@ const BankLibrary EFFECT_LIBRARY = {
     .EntryName = EffectName,
     .Unpack = UnpackEffect,
     .ListDialog = READEFFDLG,
+    .state = &bank_state,
     .listLabel = "&Effects:",
     .entryCommentLabel = "Effect &comment:",
 };
@@ -59,18 +61,18 @@ void StoreCurrentEffect(const EFFBD* pb)
 {
     if (curr_eff >= 0 && curr_eff < NUMEFFECTS)
         std::memcpy(&eff_bnk[curr_eff].eff, pb, sizeof(EFFBD));
+    BankChanged(EFFECT_LIBRARY);
 }
 
 }  // namespace
 
 int CreateBankFile(HWND hDlg, EFFBD* pb)
 {
-    if (!ConfirmNewBank(EFFECT_LIBRARY))
+    if (!MaySetBankAside(EFFECT_LIBRARY, hDlg) || !ConfirmNewBank(EFFECT_LIBRARY))
         return 2;
     init_eff(eff_bnk);
-    AllocComment();
+    BankReplaced(EFFECT_LIBRARY);
     ReadEffFromBankFile(hDlg, pb);
-    MyFileName[0] = '\0';
     return 1;
 }
 

@@ -37,7 +37,8 @@ namespace effect_librarian {
 
 extern EFFBNK eff_bnk[NUMEFFECTS];   // the bank; all 0 at start (32 slots with empty names)
 extern int curr_eff;                 // 0..31, the slot the current effect belongs to; 0 at start
-extern char MyFileName[128];         // the bank's file; empty while it has none
+extern char MyFileName[BANK_PATH_SIZE];   // the bank's file, an absolute path; empty while it has none
+extern BankFileState bank_state;          // changes not saved, a file kept as it is
 extern Comment32* cmt;               // the bank's comments; null while it has none
 extern EFFBD* ef0;                   // the record the bank list copies a chosen effect into
 

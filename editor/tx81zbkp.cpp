@@ -102,7 +102,8 @@ namespace perf_librarian {
 
 PMEM pmem_bnk{};
 int curr_perf = 0;
-char MyFileName[128] = "";
+char MyFileName[BANK_PATH_SIZE] = "";
+BankFileState bank_state{};
 Comment32* cmt = nullptr;
 PCED* pb0 = nullptr;
 
@@ -129,6 +130,7 @@ const BankLibrary PERF_LIBRARY = {
     .EntryName = PerfName,
     .Unpack = UnpackPerf,
     .ListDialog = READPERFDLG,
+    .state = &bank_state,
     .frame = &PMEM_FRAME,
     .listLabel = "&Performances:",
     .entryCommentLabel = "Performance &comment:",
@@ -147,18 +149,18 @@ void StoreCurrentPerf(PCED* pb)
 {
     if (curr_perf >= 0 && curr_perf < BANK_ENTRIES)
         Pced2Pmem(static_cast<unsigned>(curr_perf), &pmem_bnk, pb);
+    BankChanged(PERF_LIBRARY);
 }
 
 }  // namespace
 
 int CreateBankFile(HWND hDlg, PCED* pb)
 {
-    if (!ConfirmNewBank(PERF_LIBRARY))
+    if (!MaySetBankAside(PERF_LIBRARY, hDlg) || !ConfirmNewBank(PERF_LIBRARY))
         return 2;
     init_perf(&pmem_bnk);
-    AllocComment();
+    BankReplaced(PERF_LIBRARY);
     ReadPerfFromBankFile(hDlg, pb);
-    MyFileName[0] = '\0';
     return 1;
 }
 
@@ -170,12 +172,13 @@ int ReadBankFile(HWND hDlg, PCED* pb)
 
 int ReceiveBankFile(HWND hDlg, PCED* pb)
 {
+    if (!MaySetBankAside(PERF_LIBRARY, hDlg))
+        return 2;
     if (!midi || midi->GetPatch(&pmem_bnk) != 0) {
         Problem("Cannot receive bank file");
         return 2;
     }
-    MyFileName[0] = '\0';
-    AllocComment();
+    BankReplaced(PERF_LIBRARY);
     return ReadPerfFromBankFile(hDlg, pb);
 }
 

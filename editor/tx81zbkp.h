@@ -32,7 +32,8 @@ constexpr long BANK_FILE_COMMENTS = sizeof(PMEM);   // 2432: where a bank file's
 
 extern PMEM pmem_bnk;          // the bank; all 0 at start (32 slots with empty names)
 extern int curr_perf;          // 0..31, the slot the current performance belongs to; 0 at start
-extern char MyFileName[128];   // the bank's file; empty while it has none
+extern char MyFileName[BANK_PATH_SIZE];   // the bank's file, an absolute path; empty while it has none
+extern BankFileState bank_state;   // changes not saved, a file kept as it is
 extern Comment32* cmt;         // the bank's comments; null while it has none
 extern PCED* pb0;              // the record OK in the bank list unpacks the chosen performance into
 

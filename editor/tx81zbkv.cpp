@@ -183,10 +183,14 @@ namespace voice_librarian {
 
 VMEM_BANK vmem_bnk{};
 int curr_voice = 0;
-char MyFileName[128] = "";
+char MyFileName[BANK_PATH_SIZE] = "";
+BankFileState bank_state{};
 Comment32* cmt = nullptr;
 
 namespace {
+
+// A voice bank is its own bulk dump (format 4), frame included.
+constexpr BankFrame VMEM_FRAME = {.format = 4, .name = nullptr, .inBank = true};
 
 const char* VoiceName(int ix) { return vmem_bnk.vmem.vmem[ix].vbdf.voicename; }
 void UnpackVoice(int ix) { Vmem2VbAb(static_cast<unsigned>(ix), vb0, ab0, &vmem_bnk); }
@@ -205,6 +209,8 @@ const BankLibrary VOICE_LIBRARY = {
     .EntryName = VoiceName,
     .Unpack = UnpackVoice,
     .ListDialog = READVCEDLG,
+    .state = &bank_state,
+    .frame = &VMEM_FRAME,
 };
 
 void AllocComment() { ::AllocComment(VOICE_LIBRARY); }
@@ -220,18 +226,18 @@ void StoreCurrentVoice(VCED* vb, ACED* ab)
 {
     if (curr_voice >= 0 && curr_voice < BANK_ENTRIES)
         VbAb2Vmem(static_cast<unsigned>(curr_voice), &vmem_bnk, vb, ab);
+    BankChanged(VOICE_LIBRARY);
 }
 
 }  // namespace
 
 int CreateBankFile(HWND hDlg, VCED* vb, ACED* ab)
 {
-    if (!ConfirmNewBank(VOICE_LIBRARY))
+    if (!MaySetBankAside(VOICE_LIBRARY, hDlg) || !ConfirmNewBank(VOICE_LIBRARY))
         return 2;
     init_voice(&vmem_bnk);
-    AllocComment();
+    BankReplaced(VOICE_LIBRARY);
     ReadVoiceFromBankFile(hDlg, vb, ab);
-    MyFileName[0] = '\0';
     return 1;
 }
 
@@ -244,12 +250,13 @@ int ReadBankFile(HWND hDlg, VCED* vb, ACED* ab)
 
 int ReceiveBankFile(HWND hDlg, VCED* vb, ACED* ab)
 {
+    if (!MaySetBankAside(VOICE_LIBRARY, hDlg))
+        return 2;
     if (!midi || midi->GetPatch(&vmem_bnk.vmem) != 0) {
         Problem("Cannot receive bank file");
         return 2;
     }
-    MyFileName[0] = '\0';
-    AllocComment();
+    BankReplaced(VOICE_LIBRARY);
     return ReadVoiceFromBankFile(hDlg, vb, ab);
 }
 

@@ -32,7 +32,8 @@ constexpr long BANK_FILE_COMMENTS = sizeof(VMEM_BANK);   // 4104: where a bank f
 
 extern VMEM_BANK vmem_bnk;     // the bank; all 0 at start (32 slots with empty names)
 extern int curr_voice;         // 0..31, the slot the current voice belongs to; 0 at start
-extern char MyFileName[128];   // the bank's file; empty while it has none
+extern char MyFileName[BANK_PATH_SIZE];   // the bank's file, an absolute path; empty while it has none
+extern BankFileState bank_state;   // changes not saved, a file kept as it is
 extern Comment32* cmt;         // the bank's comments; null while it has none
 
 // The voice bank for the operations all librarians share.

@@ -18,7 +18,17 @@ void StoreComment(char* field, const char* text)
         std::strncpy(field, text, COMMENT_LENGTH - 1);   // the last byte stays 0
 }
 
+// A field read from a file always ends in its terminator.
+void Terminate(COMMENT32& record)
+{
+    record.cmt_bank[COMMENT_LENGTH - 1] = '\0';
+    for (char(&element)[COMMENT_LENGTH] : record.cmt_element)
+        element[COMMENT_LENGTH - 1] = '\0';
+}
+
 } // namespace
+
+Comment32::Comment32(const COMMENT32& record) : buf(record), fname{}, offset(-1), status(0) { Terminate(buf); }
 
 Comment32::Comment32() : buf{}, fname{}, offset(-1), status(0) {}
 
@@ -36,6 +46,7 @@ Comment32::Comment32(const char* InitFname, long InitOffset) : buf{}, fname{}, o
     } else {
         if (ReadAll(handle, reinterpret_cast<char*>(&buf), sizeof buf) != static_cast<long>(sizeof buf))
             std::memset(&buf, 0, sizeof buf);
+        Terminate(buf);
         status = 0;
     }
     ::close(handle);
@@ -71,19 +82,25 @@ void Comment32::PutElemComment(int ix, const char* cmt)
         StoreComment(buf.cmt_element[ix], cmt);
 }
 
-int Comment32::SaveComment()
+const COMMENT32& Comment32::Record()
 {
     std::memcpy(buf.cmt_format, FORMAT_TAG, sizeof buf.cmt_format);
+    return buf;
+}
+
+int Comment32::SaveComment()
+{
+    Record();
     OFSTRUCT of;
     const HFILE handle = OpenFile(fname, &of, OF_WRITE);
-    if (handle == HFILE_ERROR) {
-        Problem("Cannot save comments (cannot open file for writing)");
-        return -1;
-    }
-    int result = 0;
-    if (::lseek(handle, offset, SEEK_SET) != offset
-        || WriteAll(handle, reinterpret_cast<const char*>(&buf), sizeof buf) != static_cast<long>(sizeof buf))
+    int result = handle == HFILE_ERROR ? -1 : 0;
+    if (result == 0
+        && (::lseek(handle, offset, SEEK_SET) != offset
+            || WriteAll(handle, reinterpret_cast<const char*>(&buf), sizeof buf) != static_cast<long>(sizeof buf)))
         result = -1;
-    ::close(handle);
+    if (handle != HFILE_ERROR && ::close(handle) != 0)
+        result = -1;
+    if (result != 0)
+        Problem("Cannot save comments (cannot open file for writing)");
     return result;
 }

@@ -23,8 +23,11 @@ public:
     // Loads the record at InitOffset of the bank file InitFname. A file that
     // does not open, or a seek that does not reach InitOffset, gives status
     // -1 (the comments stay empty); a file that ends at or inside the record
-    // gives empty comments and status 0.
+    // gives empty comments and status 0. Every field loaded ends in a 0 byte,
+    // so a full one never runs into the next.
     Comment32(const char* InitFname, long InitOffset);
+    // The comments of a record read elsewhere; no file, offset -1, status 0.
+    explicit Comment32(const COMMENT32& record);
 
     // Where the next SaveComment writes; a path longer than 127 characters is cut.
     void SetFileName(const char* InitFname, long InitOffset);
@@ -39,10 +42,12 @@ public:
     void PutElemComment(int ix, const char* cmt);
 
     // Writes "CMT_FORM" and the record into the file at its offset; the file
-    // must exist and is not emptied. A file that does not open shows "Cannot
-    // save comments (cannot open file for writing)" through Problem and gives
-    // -1; a seek or write that falls short gives -1 without a message.
+    // must exist and is not emptied. A file that does not open, or a seek or
+    // write that falls short, shows "Cannot save comments (cannot open file
+    // for writing)" through Problem and gives -1.
     int SaveComment();
+    // The record as a file holds it, "CMT_FORM" written into it.
+    const COMMENT32& Record();
 
 private:
     COMMENT32 buf;

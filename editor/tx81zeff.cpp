@@ -71,6 +71,8 @@ BOOL Open(HWND hDlg)
 
 BOOL Close(HWND hDlg)
 {
+    if (!MaySetBankAside(effect_librarian::EFFECT_LIBRARY, hDlg))
+        return TRUE;   // Cancel: the editor stays open
     e->SaveEffect(&ef);
     midi->PatchToFile(EFFBD_DUMP, &ef);
     FlushListBoxesAtDelete = 1;

@@ -50,6 +50,8 @@ BOOL Open(HWND hDlg)
 
 BOOL Close(HWND hDlg)
 {
+    if (!MaySetBankAside(perf_librarian::PERF_LIBRARY, hDlg))
+        return TRUE;   // Cancel: the editor stays open
     p1->SavePerf(&p);
     midi->PatchToFile(PCED_DUMP, &p);
     PerfPage1* page = p1;

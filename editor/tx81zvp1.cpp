@@ -51,6 +51,8 @@ BOOL Open(HWND hDlg)
 
 BOOL Close(HWND hDlg)
 {
+    if (!MaySetBankAside(voice_librarian::VOICE_LIBRARY, hDlg))
+        return TRUE;   // Cancel: the editor stays open
     v1->SaveVoice(&vb, &ab);
     FlushListBoxesAtDelete = 1;
     delete v1;

@@ -46,6 +46,7 @@ protected:
         vmem_bnk = VMEM_BANK{};
         curr_voice = 0;
         MyFileName[0] = '\0';
+        bank_state = BankFileState{};
         delete cmt;
         cmt = nullptr;
     }

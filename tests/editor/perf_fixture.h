@@ -28,6 +28,7 @@ protected:
         pmem_bnk = PMEM{};
         curr_perf = 0;
         MyFileName[0] = '\0';
+        bank_state = BankFileState{};
         delete cmt;
         cmt = nullptr;
     }

@@ -37,6 +37,7 @@ protected:
         std::memset(eff_bnk, 0, sizeof eff_bnk);
         curr_eff = 0;
         MyFileName[0] = '\0';
+        bank_state = BankFileState{};
         delete cmt;
         cmt = nullptr;
     }

@@ -12,6 +12,9 @@
 #include "io401.h"
 #include "machine.h"
 #include "profile.h"
+#include "tx81zbke.h"
+#include "tx81zbkp.h"
+#include "tx81zbkv.h"
 #include "scratch_dir.h"
 #include "user.h"
 #include "window_manager.h"
@@ -29,6 +32,10 @@ protected:
         backend.clearAnswers();
         backend.setEndOfInput(nullptr);
         FreshMachine();
+        // A bank left with changes by an earlier test would be asked about at every close.
+        voice_librarian::bank_state = BankFileState{};
+        perf_librarian::bank_state = BankFileState{};
+        effect_librarian::bank_state = BankFileState{};
         MPU_PORT_DATA = 0x330;
         MPU_PORT_STAT = 0x331;
     }

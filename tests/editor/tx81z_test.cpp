@@ -140,3 +140,43 @@ TEST(MainWindowDeathTest, FailedRegistrationEndsWithAFailureCodeAndAWord)
         },
         ::testing::ExitedWithCode(1), "cannot register the window class");
 }
+
+namespace {
+
+TEST_F(ShellTest, ClosingAnEditorOrTheProgramAsksFirstWhenABankHoldsChanges)
+{
+    std::vector<std::string> seen;
+    const auto title = [] {
+        char text[128] = "";
+        GetWindowText(active(), text, sizeof text);
+        return std::string(text).substr(0, 20);
+    };
+    then([] { UserMenu(active(), 130); });   // the voice editor
+    then([] { UserMenu(active(), 504); });   // "&Save ": the bank holds a change now
+    then([] {
+        TheHeadlessBackend().queueAnswer(IDCANCEL);
+        UserClose(active());
+    });
+    then([&] {
+        seen.push_back(title());   // Cancel: still in the editor
+        TheHeadlessBackend().queueAnswer(IDNO);
+        UserClose(active());
+    });
+    then([&] {
+        seen.push_back(title());   // No: the editor closed, the change is still only in memory
+        TheHeadlessBackend().queueAnswer(IDCANCEL);
+        UserClose(active());
+    });
+    then([&] {
+        seen.push_back(title());   // Cancel: the program goes on
+        TheHeadlessBackend().queueAnswer(IDNO);
+    });
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"TX81Z - Voice Editor", "Wexo", "Wexo"}));
+    std::vector<std::string> asked;
+    for (const RecordedBox& box : TheHeadlessBackend().boxes())
+        asked.push_back(box.text);
+    EXPECT_EQ(asked, std::vector<std::string>(4, "Save changes to bank Untitled?"));
+}
+
+} // namespace

@@ -73,6 +73,7 @@ protected:
         std::memset(eff_bnk, 0, sizeof eff_bnk);
         curr_eff = 0;
         MyFileName[0] = '\0';
+        bank_state = BankFileState{};
         delete cmt;
         cmt = nullptr;
     }
@@ -169,7 +170,7 @@ TEST_F(EffectLibrarianTest, AFileOfTheBankAloneOpensWithoutCommentsAndSaveBankAd
     EXPECT_EQ(listed[3], " 4: Slap Echo ");
     EXPECT_EQ(curr_eff, 3);
     EXPECT_TRUE(SameBytes(record, SlapEcho()));
-    EXPECT_STREQ(MyFileName, "live.eff");
+    EXPECT_EQ(MyFileName, (std::filesystem::canonical(dir.path()) / "live.eff").string());
 
     record.ef2r = 77;
     save();

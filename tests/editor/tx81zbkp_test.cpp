@@ -332,6 +332,7 @@ protected:
         pmem_bnk = PMEM{};
         curr_perf = 0;
         MyFileName[0] = '\0';
+        bank_state = BankFileState{};
         delete cmt;
         cmt = nullptr;
     }
@@ -405,7 +406,7 @@ TEST_F(PerfLibrarianTest, ABankFileIsTheBankThenItsComments)
     EXPECT_EQ(open(), 1);
     EXPECT_EQ(bankComment, "");
     EXPECT_EQ(pb.PerfName[0], 'Q');
-    EXPECT_STREQ(MyFileName, "bare.PRF");
+    EXPECT_EQ(MyFileName, (fs::canonical(dir.path()) / "bare.PRF").string());
     // ... and Save Bank writes the current performance into its slot, then the comments.
     pb.i[0].Volume = 42;
     save();
@@ -424,10 +425,10 @@ TEST_F(PerfLibrarianTest, AVoiceBankFileOpensAsItsFirst2432Bytes)
     EXPECT_EQ(openAndPick("voices.VCE", 0), 1);
     EXPECT_TRUE(texts().empty());
     EXPECT_TRUE(BankBytes() == voices.substr(0, PMEM_BYTES));
-    EXPECT_STREQ(MyFileName, "voices.VCE");
+    EXPECT_EQ(MyFileName, (fs::canonical(dir.path()) / "voices.VCE").string());
 }
 
-TEST_F(PerfLibrarianTest, APerformanceBulkDumpOpensAsTheBankWithoutFileOrComments)
+TEST_F(PerfLibrarianTest, APerformanceBulkDumpOpensAsTheBankAndStaysADump)
 {
     const std::string dump = FixtureBytes("factory-performances.syx");
     std::string otherDevice = dump;
@@ -435,9 +436,10 @@ TEST_F(PerfLibrarianTest, APerformanceBulkDumpOpensAsTheBankWithoutFileOrComment
     const struct {
         const char* file;
         std::string bytes;
-    } cases[] = {{"factory.syx", dump},
-                 {"device6.dmp", otherDevice},
-                 {"and more.syx", dump + "\xF0\x43\x20\x7E\xF7"}};   // further messages after the bank
+        bool keptAsIs;   // saved only under a new name
+    } cases[] = {{"factory.syx", dump, false},
+                 {"device6.dmp", otherDevice, true},                                 // a dump, not under a .syx name
+                 {"and more.syx", dump + "\xF0\x43\x20\x7E\xF7", true}};   // further messages after the bank
     for (const auto& c : cases) {
         ResetPerfLibrarian();
         dir.write(c.file, c.bytes);
@@ -449,17 +451,27 @@ TEST_F(PerfLibrarianTest, APerformanceBulkDumpOpensAsTheBankWithoutFileOrComment
         EXPECT_EQ(listed[31], "32: SINGLE    ");
         EXPECT_EQ(Name(pb.PerfName), "Wind Band ") << c.file;
         EXPECT_TRUE(BankBytes() == dump.substr(16, PMEM_BYTES)) << c.file;
-        EXPECT_STREQ(MyFileName, "") << c.file << ": saving asks for a bank file";
+        EXPECT_EQ(MyFileName, (fs::canonical(dir.path()) / c.file).string()) << c.file;
+        EXPECT_EQ(bank_state.keepFileAsIs, c.keptAsIs) << c.file;
         ASSERT_NE(cmt, nullptr);
         EXPECT_STREQ(cmt->GetBankComment(), "");
     }
-    // Save Bank asks for a name and leaves the dump as it was.
+    // Kept as it is: Save Bank asks for a name and leaves the file as it was.
     type(FILE_DLG_NAME, "factory");
     click(IDOK);
     save();
     EXPECT_EQ(dir.read("factory.PRF").size(), PMEM_BYTES + COMMENT_BYTES);
     EXPECT_TRUE(dir.read("factory.PRF").substr(0, PMEM_BYTES) == dump.substr(16, PMEM_BYTES));
+    EXPECT_TRUE(dir.read("and more.syx") == dump + "\xF0\x43\x20\x7E\xF7");
+
+    // A .syx bank is saved back as the same bulk dump, its comments beside it.
+    ResetPerfLibrarian();
+    ASSERT_EQ(openAndPick("factory.syx", 0), 1);
+    cmt->PutBankComment("from the factory");
+    save();
     EXPECT_TRUE(dir.read("factory.syx") == dump);
+    EXPECT_EQ(dir.read("factory.syx.cmt").substr(0, 8), "CMT_FORM");
+    EXPECT_STREQ(dir.read("factory.syx.cmt").substr(8, 80).c_str(), "from the factory");
 }
 
 TEST_F(PerfLibrarianTest, ADamagedPerformanceBulkDumpIsRefusedAndChangesNothing)

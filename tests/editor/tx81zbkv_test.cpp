@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +21,7 @@
 
 #include "initvoice.h"
 #include "librarian_fixture.h"
+#include "ordinary_user.h"
 #include "record_bytes.h"
 
 namespace {
@@ -422,6 +424,20 @@ std::string NameInFile(const std::string& file, int ix)
 
 // The comment record of a bank file: tag, bank comment, comment of one entry.
 std::string Tag(const std::string& file) { return file.substr(BANK_BYTES, 8); }
+
+// The bank file's name as the librarian keeps it: absolute.
+std::string Absolute(const ScratchDir& dir, const std::string& name) { return (fs::canonical(dir.path()) / name).string(); }
+
+// A voice bank file is one valid bulk dump: F0 43 00 04 20 00, the voices, their checksum, F7.
+bool HasValidFrame(const std::string& file)
+{
+    unsigned sum = 0;
+    for (std::size_t k = FRAME_HEAD; k < BANK_BYTES - 2; ++k)
+        sum += static_cast<unsigned char>(file[k]);
+    return file.substr(0, FRAME_HEAD) == std::string("\xF0\x43\x00\x04\x20\x00", FRAME_HEAD)
+        && static_cast<unsigned char>(file[BANK_BYTES - 2]) == ((0x100 - (sum & 0xFF)) & 0x7F)
+        && static_cast<unsigned char>(file[BANK_BYTES - 1]) == 0xF7;
+}
 std::string BankCommentIn(const std::string& file) { return file.substr(BANK_BYTES + 8, 80).c_str(); }
 std::string EntryCommentIn(const std::string& file, int ix)
 {
@@ -530,10 +546,11 @@ TEST_F(VoiceLibrarianTest, SaveBankAsWritesTheBankWithTheCurrentVoiceThenTheComm
     saveAs();
 
     EXPECT_EQ(title, "Save File As ...");
-    EXPECT_STREQ(MyFileName, "MYBANK.VCE");
+    EXPECT_EQ(MyFileName, Absolute(dir, "MYBANK.VCE"));
     const std::string file = dir.read("MYBANK.VCE");
     ASSERT_EQ(file.size(), BANK_BYTES + COMMENT_BYTES);
-    EXPECT_TRUE(file.substr(0, BANK_BYTES) == Bytes(vmem_bnk));
+    EXPECT_TRUE(HasValidFrame(file));   // a new bank's frame is zero; the file's is valid
+    EXPECT_TRUE(file.substr(FRAME_HEAD, BANK_BYTES - 8) == Bytes(vmem_bnk).substr(FRAME_HEAD, BANK_BYTES - 8));
     EXPECT_EQ(NameInFile(file, 2), "My Brass  ");
     EXPECT_EQ(NameInFile(file, 3), "INIT VOICE");
     EXPECT_EQ(Tag(file), "CMT_FORM");
@@ -553,7 +570,7 @@ TEST_F(VoiceLibrarianTest, SaveBankWithoutFileAsksForANameThenWritesThereWithout
     click(IDOK);
     save();
     EXPECT_EQ(title, "Save File As ...");
-    EXPECT_STREQ(MyFileName, "first.VCE");
+    EXPECT_EQ(MyFileName, Absolute(dir, "first.VCE"));
     EXPECT_EQ(dir.read("first.VCE").size(), BANK_BYTES + COMMENT_BYTES);
 
     nameVoice("Second    ");
@@ -585,7 +602,7 @@ TEST_F(VoiceLibrarianTest, CloseBankWithoutFileFailsAndKeepsTheComments)
     EXPECT_TRUE(FilesIn(dir.path()).empty());
 }
 
-TEST_F(VoiceLibrarianTest, CloseBankWritesBankAndCommentsAndReleasesThemSoSaveBankWritesTheBankOnly)
+TEST_F(VoiceLibrarianTest, CloseBankWritesBankAndCommentsAndReleasesThemAndSaveBankKeepsTheRecord)
 {
     openedBefore("preset-voices-C.syx", "c.vce", "C bank");
     nameVoice("Not stored");
@@ -597,10 +614,11 @@ TEST_F(VoiceLibrarianTest, CloseBankWritesBankAndCommentsAndReleasesThemSoSaveBa
     EXPECT_EQ(cmt, nullptr);
     EXPECT_STREQ(MyFileName, "c.vce");
 
-    save();
+    save();   // no comments in memory: the file keeps the record it has
     file = dir.read("c.vce");
-    EXPECT_EQ(file.size(), BANK_BYTES);
+    ASSERT_EQ(file.size(), BANK_BYTES + COMMENT_BYTES);
     EXPECT_EQ(NameInFile(file, 0), "Not stored");
+    EXPECT_EQ(BankCommentIn(file), "C bank");
     EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
 }
 
@@ -796,7 +814,195 @@ TEST_F(VoiceLibrarianTest, OpenBankLoadsTheCommentsSavedWithIt)
     EXPECT_EQ(open(), 1);
     EXPECT_EQ(bankComment, "saved with it");
     EXPECT_EQ(voiceComment, "entry one");
-    EXPECT_STREQ(MyFileName, "kept.VCE");
+    EXPECT_EQ(MyFileName, Absolute(dir, "kept.VCE"));
+}
+
+TEST_F(VoiceLibrarianTest, AReadOnlyBankFileIsNotReplaced)
+{
+    const std::string old = FixtureBytes("preset-voices-A.syx") + std::string(COMMENT_BYTES, 'c');
+    dir.write("kept.vce", old);
+    ::chmod(dir.file("kept.vce").c_str(), 0444);
+    ::chmod(dir.path().c_str(), 0777);   // a rename into the directory would be allowed
+    openedBefore("preset-voices-B.syx", "kept.vce", "new comments");
+    const int result = AsOrdinaryUser([this] {
+        save();
+        return texts() == Lines{"Cannot write to bank file kept.vce"} && cmt ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(dir.read("kept.vce") == old);
+    EXPECT_EQ(FilesIn(dir.path()), (Lines{"kept.vce"}));
+}
+
+TEST_F(VoiceLibrarianTest, SaveBankWritesTheFileOpenedWhereverTheDialogsWalkedSince)
+{
+    fs::create_directory(dir.file("sub"));
+    dir.write("bank.vce", FixtureBytes("preset-voices-A.syx"));
+    dir.write("sub/bank.vce", FixtureBytes("preset-voices-C.syx"));
+    type(FILE_DLG_NAME, "bank.vce");
+    click(IDOK);
+    click(IDOK);
+    ASSERT_EQ(open(), 1);
+    pick(FILE_DLG_FILES, "[sub]");   // into sub, then cancelled
+    click(IDCANCEL);
+    EXPECT_EQ(open(), 2);
+    ASSERT_EQ(fs::current_path(), fs::canonical(dir.path()) / "sub");
+    nameVoice("Stored    ");
+    save();
+    EXPECT_EQ(NameInFile(dir.read("bank.vce"), 0), "Stored    ");
+    EXPECT_TRUE(dir.read("sub/bank.vce") == FixtureBytes("preset-voices-C.syx"));
+}
+
+TEST_F(VoiceLibrarianTest, AFileOfSeveralBanksOpensWithoutCommentsAndIsNeverCut)
+{
+    const std::string four = FixtureBytes("preset-voices-A.syx") + FixtureBytes("preset-voices-B.syx")
+                             + FixtureBytes("preset-voices-C.syx") + FixtureBytes("preset-voices-D.syx");
+    dir.write("four.syx", four);
+    std::string bankComment = "?";
+    type(FILE_DLG_NAME, "four.syx");
+    click(IDOK);
+    then([&] { bankComment = text(BANK_COMMENT); });
+    click(IDOK);
+    ASSERT_EQ(open(), 1);
+    EXPECT_EQ(bankComment, "");   // the second bank is not read as comments
+    EXPECT_EQ(Name(vb.voicename), "GrandPiano");
+
+    click(IDCANCEL);   // Save Bank asks for a name: cancelled
+    save();
+    click(IDCANCEL);   // so does Close Bank
+    CloseVoiceBankFile();
+    EXPECT_TRUE(dir.read("four.syx") == four);
+    type(FILE_DLG_NAME, "first");
+    click(IDOK);
+    save();
+    EXPECT_TRUE(dir.read("four.syx") == four);
+    EXPECT_EQ(dir.read("first.VCE").size(), BANK_BYTES + COMMENT_BYTES);
+    EXPECT_EQ(MyFileName, Absolute(dir, "first.VCE"));
+}
+
+TEST_F(VoiceLibrarianTest, OnlyThisInstrumentsBanksOpen)
+{
+    std::string dx7 = FixtureBytes("preset-voices-A.syx");
+    dx7[3] = 0x09;   // a DX7 bank: format 9, the same length
+    std::string zeroFrame = FixtureBytes("preset-voices-B.syx");
+    std::fill(zeroFrame.begin(), zeroFrame.begin() + FRAME_HEAD, '\0');
+    zeroFrame[BANK_BYTES - 2] = zeroFrame[BANK_BYTES - 1] = '\0';
+    std::string stale = FixtureBytes("preset-voices-C.syx");
+    stale[BANK_BYTES - 2] = static_cast<char>((stale[BANK_BYTES - 2] + 1) & 0x7F);
+    const struct {
+        const char* file;
+        std::string bytes;
+        int result;
+    } cases[] = {{"dx7.syx", dx7, -1}, {"zero.vce", zeroFrame, 1}, {"stale.vce", stale, 1}};
+    for (const auto& c : cases) {
+        ResetLibrarian();
+        TheHeadlessBackend().clearBoxes();
+        dir.write(c.file, c.bytes);
+        type(FILE_DLG_NAME, c.file);
+        click(IDOK);
+        if (c.result == 1)
+            click(IDOK);
+        EXPECT_EQ(open(), c.result) << c.file;
+        EXPECT_EQ(texts(), c.result == 1 ? Lines{} : Lines{std::string("Cannot read bank file ") + c.file}) << c.file;
+    }
+    EXPECT_TRUE(Bytes(vmem_bnk) == stale);
+}
+
+TEST_F(VoiceLibrarianTest, ASyxBankStaysOneValidMessageWithItsCommentsBeside)
+{
+    std::string stale = FixtureBytes("preset-voices-D.syx");
+    stale[BANK_BYTES - 2] = static_cast<char>((stale[BANK_BYTES - 2] + 1) & 0x7F);
+    dir.write("live.SYX", stale);
+    type(FILE_DLG_NAME, "live.SYX");
+    click(IDOK);
+    type(BANK_COMMENT, "for the gig");
+    click(IDOK);
+    ASSERT_EQ(open(), 1);
+    save();
+    const std::string saved = dir.read("live.SYX");
+    EXPECT_EQ(saved.size(), BANK_BYTES);
+    EXPECT_TRUE(HasValidFrame(saved));
+    EXPECT_TRUE(saved.substr(FRAME_HEAD, 4096) == stale.substr(FRAME_HEAD, 4096));
+    EXPECT_EQ(dir.read("live.SYX.cmt").size(), COMMENT_BYTES);
+
+    ResetLibrarian();
+    std::string bankComment;
+    type(FILE_DLG_NAME, "live.SYX");
+    click(IDOK);
+    then([&] { bankComment = text(BANK_COMMENT); });
+    click(IDOK);
+    ASSERT_EQ(open(), 1);
+    EXPECT_EQ(bankComment, "for the gig");
+}
+
+TEST_F(VoiceLibrarianTest, AFullCommentFieldEndsWhereItEnds)
+{
+    std::string file = FixtureBytes("preset-voices-A.syx");
+    std::string record(COMMENT_BYTES, 'x');   // no terminator anywhere
+    record.replace(0, 8, "CMT_FORM");
+    dir.write("full.vce", file + record);
+    std::string shown;
+    type(FILE_DLG_NAME, "full.vce");
+    click(IDOK);
+    pick(LIST, 31);
+    then([&] { shown = text(VOICE_COMMENT); });
+    click(IDOK);
+    ASSERT_EQ(open(), 1);
+    EXPECT_EQ(shown, std::string(79, 'x'));
+}
+
+TEST_F(VoiceLibrarianTest, ChangesNoFileHasAreAskedAboutBeforeTheBankGoes)
+{
+    const struct {
+        const char* label;
+        int answer;
+        std::function<int()> command;
+        int stopped;                      // the command's result when Cancel stops it
+        std::function<void()> goingOn;    // how the command is left once it goes on
+    } commands[] = {
+        {"New Bank", IDCANCEL, [this] { return create(); }, 2,
+         [] { TheHeadlessBackend().queueAnswer(IDCANCEL); }},   // its own question
+        {"Open Bank", IDCANCEL, [this] { return open(); }, 2, [] { click(IDCANCEL); }},
+        {"Receive Bank", IDCANCEL, [this] { return receive(); }, 2, [] { click(IDCANCEL); }},
+    };
+    for (const auto& c : commands) {
+        ResetLibrarian();
+        TheHeadlessBackend().clearBoxes();
+        dir.write("bank.vce", FixtureBytes("preset-voices-A.syx"));
+        type(FILE_DLG_NAME, "bank.vce");
+        click(IDOK);
+        click(IDOK);
+        ASSERT_EQ(open(), 1);
+        EXPECT_TRUE(texts().empty()) << "a bank just opened has nothing to save";
+        nameVoice("Changed   ");
+        store();
+        TheHeadlessBackend().queueAnswer(IDCANCEL);
+        EXPECT_EQ(c.command(), c.stopped) << c.label;
+        EXPECT_EQ(texts(), (Lines{"Save changes to bank bank.vce?"})) << c.label;
+        EXPECT_EQ(TheHeadlessBackend().boxes()[0].style, MB_YESNOCANCEL | MB_ICONQUESTION);
+        EXPECT_EQ(Name(vmem_bnk.vmem.vmem[0].vbdf.voicename), "Changed   ") << c.label;
+
+        // Yes saves first, then the command goes on; nothing is left to ask.
+        TheHeadlessBackend().clearBoxes();
+        TheHeadlessBackend().queueAnswer(IDYES);
+        c.goingOn();
+        c.command();
+        EXPECT_EQ(NameInFile(dir.read("bank.vce"), 0), "Changed   ") << c.label;
+        EXPECT_FALSE(bank_state.changed) << c.label;
+    }
+
+    // No drops the changes; comments typed count as changes too.
+    ResetLibrarian();
+    init_voice(&vmem_bnk);
+    AllocComment();
+    type(BANK_COMMENT, "typed");
+    click(IDOK);
+    edit();
+    EXPECT_TRUE(bank_state.changed);
+    TheHeadlessBackend().clearBoxes();
+    TheHeadlessBackend().queueAnswer(IDNO);
+    TheHeadlessBackend().queueAnswer(IDCANCEL);
+    EXPECT_EQ(create(), 2);
+    EXPECT_EQ(texts(), (Lines{"Save changes to bank Untitled?", "Are You Sure?"}));
 }
 
 // Writes that fail half way: the file size limit stops the new copy at 1000 bytes.
@@ -903,7 +1109,7 @@ TEST_P(RealBankFile, OpensAsTheMusicianFindsItAndSavesBackByteForByte)
     EXPECT_EQ(voiceComment, "");
     EXPECT_EQ(curr_voice, 20);
     EXPECT_EQ(Name(vb.voicename), NameInFile(original, 20));
-    EXPECT_STREQ(MyFileName, name.c_str());
+    EXPECT_EQ(MyFileName, Absolute(dir, name));
 
     wire();
     EXPECT_EQ(send(), 1);
@@ -914,9 +1120,10 @@ TEST_P(RealBankFile, OpensAsTheMusicianFindsItAndSavesBackByteForByte)
 
     save();
     const std::string saved = dir.read(name);
-    ASSERT_EQ(saved.size(), BANK_BYTES + COMMENT_BYTES);
-    EXPECT_TRUE(saved.substr(0, BANK_BYTES) == original);   // frame head and tail included
-    EXPECT_EQ(Tag(saved), "CMT_FORM");
+    EXPECT_TRUE(saved == original);   // still the one valid bulk dump other programs read
+    const std::string comments = dir.read(name + ".cmt");   // the comments beside it
+    EXPECT_EQ(comments.size(), COMMENT_BYTES);
+    EXPECT_EQ(comments.substr(0, 8), "CMT_FORM");
     EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
 }
 

@@ -242,7 +242,9 @@ TEST_F(EffectTest, ValuesOutsideTheControlsKeepTheirBytesAndSendNothing)
 TEST_F(EffectTest, AnEffectTakenFromANewBankIsShownAndSentAndSaveStoresTheMovedOne)
 {
     openWithDump(Stored());
-    menu(501);   // the question is answered with OK
+    TheHeadlessBackend().queueAnswer(IDOK);   // New Bank: Are You Sure?
+    TheHeadlessBackend().queueAnswer(IDNO);   // closing: Save changes to bank Untitled?
+    menu(501);
     then([] { UserSelect(item(101), 4, false); });
     then([] { UserClick(item(IDOK)); });
     std::vector<std::string> sent;
