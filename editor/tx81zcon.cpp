@@ -111,17 +111,28 @@ void EditBoxNotification(HWND hDlg, int id, WORD code)
     }
 }
 
+// The profile may refuse a key (read-only, on a full disk): the choice still
+// counts for this run, and the user hears once that it was not saved.
+bool settingsSaved = true;
+
+void Keep(LPCSTR section, LPCSTR key, LPCSTR value)
+{
+    if (!WriteProfileString(section, key, value))
+        settingsSaved = false;
+}
+
 void SaveSettings(HWND hDlg)
 {
+    settingsSaved = true;
     DirString[PATH_BUFFER - 1] = '\0';
-    WriteProfileString("Wexo", "Home", DirString);
+    Keep("Wexo", "Home", DirString);
     PrintString[PATH_BUFFER - 1] = '\0';
-    WriteProfileString("Wexo", "Printer", PrintString);
+    Keep("Wexo", "Printer", PrintString);
 
     PortString[3] = '\0';
     const int port = MpuPortFromText(PortString);
     wsprintf(PortString, "%x", port);
-    WriteProfileString("Wexo", "PortMPU", PortString);
+    Keep("Wexo", "PortMPU", PortString);
     MPU_PORT_DATA = port;
     MPU_PORT_STAT = port + 1;
 
@@ -130,23 +141,27 @@ void SaveSettings(HWND hDlg)
     if (const short channelLine = p->MidiChan.AskValue(); channelLine >= 0) {
         midi->ConfigChanel(static_cast<char>(channelLine - 1));
         wsprintf(number, "%d", channelLine);
-        WriteProfileString("Wexo", "MIDIchanel", number);
+        Keep("Wexo", "MIDIchanel", number);
     }
     if (const short trackLine = p->MpuTrack.AskValue(); trackLine >= 0) {
         midi->ConfigMPUtrack(static_cast<char>(trackLine));
         wsprintf(number, "%d", trackLine + 1);
-        WriteProfileString("Wexo", "MPUtrack", number);
+        Keep("Wexo", "MPUtrack", number);
     }
 
     char device[PATH_BUFFER];
     if (p->MidiInterface.AskValue() >= 0 && GetDlgItemText(hDlg, ID_INTERFACE, device, sizeof device) > 0) {
-        WriteProfileString("Wexo", "MidiDevice", device);
+        Keep("Wexo", "MidiDevice", device);
         ConnectConfiguredMidiDevice();
     }
     char audio[PATH_BUFFER];
     if (p->SoundOutput.AskValue() >= 0 && GetDlgItemText(hDlg, ID_AUDIO, audio, sizeof audio) > 0) {
-        WriteProfileString("Wexo", "AudioDevice", audio);
+        Keep("Wexo", "AudioDevice", audio);
         ConnectConfiguredAudioDevice();
+    }
+    if (!settingsSaved) {
+        const std::string text = "Cannot save the settings in " + ProfilePath();
+        Problem(text.c_str());
     }
 }
 

@@ -215,3 +215,27 @@ TEST_F(ConfigTest, AnAudioOutputThatIsNotThereLeavesTheSimulatorSilentWithAWord)
     EXPECT_NE(TheHeadlessBackend().boxes().front().text.find("Long Gone Sound Card"), std::string::npos);
     EXPECT_EQ(profile("AudioDevice"), "ALSA: Long Gone Sound Card") << "the choice is kept for when the card is back";
 }
+
+TEST_F(ConfigTest, SettingsThatCannotBeSavedSaySoAndStillCountForThisRun)
+{
+    home.write("file", "x");
+    const std::string profilePath = home.file("file/win.ini");   // a path through a file: never writable
+    setenv("WEXO_INI", profilePath.c_str(), 1);
+    openConfigure();
+    typeInto(PRINTER_BOX, "sheets.txt");
+    then([] { UserSelect(item(CHANNEL_LIST), 3, false); });   // channel 3
+    press(IDOK);
+    char channel = 0;
+    std::string printer;
+    then([&] {
+        channel = midi->AskChanel();
+        printer = profile("Printer");
+    });
+    runProgram();
+    EXPECT_EQ(channel, 2);
+    EXPECT_EQ(printer, "sheets.txt");
+    std::vector<std::string> shown;
+    for (const RecordedBox& box : TheHeadlessBackend().boxes())
+        shown.push_back(box.caption + " | " + box.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Error Situation | Cannot save the settings in " + profilePath}));
+}
