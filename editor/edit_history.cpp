@@ -1,16 +1,19 @@
 // The history of one editor: steps taken in, merged while one change goes on, undone and redone.
 #include "edit_history.h"
 
+#include <cstring>
 #include <utility>
 
 namespace {
 
+bool SamePage(const char* a, const char* b) { return a == b || (a && b && std::strcmp(a, b) == 0); }
+
 bool SameControl(const ControlStep& a, const ControlStep& b)
 {
-    return a.page == b.page && a.ident == b.ident && a.kind == b.kind;
+    return SamePage(a.page, b.page) && a.ident == b.ident && a.kind == b.kind;
 }
 
-bool SameField(const TextStep& a, const TextStep& b) { return a.page == b.page && a.ident == b.ident; }
+bool SameField(const TextStep& a, const TextStep& b) { return SamePage(a.page, b.page) && a.ident == b.ident; }
 
 } // namespace
 

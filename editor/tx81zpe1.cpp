@@ -237,7 +237,7 @@ void check_notes(WORD NotifiCode, PerfPage1* page, MidiFixedComboBox* c)
     }
     if (sum > MAX_NOTES) {
         const int left = c->AskValue() - (sum - MAX_NOTES);
-        c->SetValue(static_cast<WORD>(left > 0 ? left : 0));
+        c->CorrectValue(static_cast<WORD>(left > 0 ? left : 0));
         Problem("Too many notes selected!");
     }
     c->IsUpdated(CBN_SELCHANGE);
