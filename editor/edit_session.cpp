@@ -35,12 +35,14 @@ struct Page {
 
 class Session final : public HistoryTarget {
 public:
-    Session(EditedRecord& editor, CompareOffer compare) : editor_(editor), compares_(compare == CompareOffer::Offered)
+    Session(EditedRecord& editor, WholeRecord* whole, CompareOffer compare)
+        : editor_(editor), whole_(whole), compares_(whole && compare == CompareOffer::Offered)
     {
         editor_.Take(compare_.reference);
     }
 
     EditedRecord& editor() { return editor_; }
+    WholeRecord* whole() { return whole_; }
     EditHistory& history() { return history_; }
     bool quiet() const { return quiet_ > 0; }
     void hush() { ++quiet_; }
@@ -113,7 +115,7 @@ public:
         step.compareAfter = compare_;
         {
             Hushed hushed(*this);
-            editor_.Show(step.after);
+            whole_->Show(step.after);
         }
         history_.RecordReplaced(step);
         showMenus();
@@ -167,7 +169,8 @@ public:
     void PutRecord(const RecordImage& record, const CompareState& compare) override
     {
         compare_ = compare;
-        editor_.Show(record);
+        if (whole_)   // record steps come from whole records only
+            whole_->Show(record);
     }
 
     bool puttingText() const { return puttingText_; }
@@ -253,6 +256,7 @@ private:
     }
 
     EditedRecord& editor_;
+    WholeRecord* const whole_;   // null for an editor of single values
     const bool compares_;
     EditHistory history_;
     CompareState compare_;
@@ -272,9 +276,14 @@ Session* Current() { return Sessions().empty() ? nullptr : Sessions().back().get
 
 } // namespace
 
-void OpenEditSession(EditedRecord& editor, CompareOffer compare)
+void OpenEditSession(WholeRecord& editor, CompareOffer compare)
 {
-    Sessions().push_back(std::make_unique<Session>(editor, compare));
+    Sessions().push_back(std::make_unique<Session>(editor, &editor, compare));
+}
+
+void OpenEditSession(EditedRecord& editor)
+{
+    Sessions().push_back(std::make_unique<Session>(editor, nullptr, CompareOffer::NotOffered));
 }
 
 void CloseEditSession()
@@ -344,18 +353,18 @@ void RecordSent()
 void SendEditedRecord()
 {
     Session* session = Current();
-    if (!session)
+    if (!session || !session->whole())
         return;
     RecordImage image;
     session->editor().Take(image);
-    session->editor().Send(image);
+    session->whole()->Send(image);
 }
 
-RecordChange::RecordChange() : open_(Current() != nullptr)
+RecordChange::RecordChange() : open_(Current() != nullptr && Current()->whole() != nullptr)
 {
-    if (Session* session = Current()) {
-        session->editor().Take(before_);
-        session->hush();
+    if (open_) {
+        Current()->editor().Take(before_);
+        Current()->hush();
     }
 }
 

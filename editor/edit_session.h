@@ -3,17 +3,12 @@
 #include "edit_history.h"
 #include "user.h"
 
-// What an editor lets its history, compare and the bank list's audition do with its record.
+// What an editor lets its history do with its record.
 class EditedRecord {
 public:
     // The whole record as the editor holds it now, the controls of its open
     // pages included; its records themselves are not changed.
     virtual void Take(RecordImage& image) = 0;
-    // Puts a whole record into the editor's records and onto its open pages,
-    // sends it to the instrument as one dump and renews the titles.
-    virtual void Show(const RecordImage& image) = 0;
-    // Sends a whole record to the instrument as one dump; shows nothing.
-    virtual void Send(const RecordImage& image) = 0;
     // A value of a page that is closed now: into the record byte behind the
     // parameter, so that the page shows it when it opens again; false when no
     // record byte holds that parameter.
@@ -23,6 +18,20 @@ public:
 
 protected:
     ~EditedRecord() = default;
+};
+
+// An editor that takes whole records in (Receive, a bank's entry): what its
+// history, compare and the bank list's audition do with them.
+class WholeRecord : public EditedRecord {
+public:
+    // Puts a whole record into the editor's records and onto its open pages,
+    // sends it to the instrument as one dump and renews the titles.
+    virtual void Show(const RecordImage& image) = 0;
+    // Sends a whole record to the instrument as one dump; shows nothing.
+    virtual void Send(const RecordImage& image) = 0;
+
+protected:
+    ~WholeRecord() = default;
 };
 
 // Commands of the editors' "&Edit" menu and keys.
@@ -37,8 +46,10 @@ enum class CompareOffer { Offered, NotOffered };
 
 // An editor opens (its first page built, its record sent): a history of its
 // own, in front of that of any editor it was opened from; the record as it
-// is now is the one compare shows first.
-void OpenEditSession(EditedRecord& editor, CompareOffer compare);
+// is now is the one compare shows first. An editor of single values only
+// (no whole record comes in while it is open) has no compare.
+void OpenEditSession(WholeRecord& editor, CompareOffer compare);
+void OpenEditSession(EditedRecord& editor);
 // The editor closes: its history goes, a note still held ends.
 void CloseEditSession();
 // A page of the editor opens or closes (page is the dialog template's name):
@@ -61,7 +72,7 @@ bool PuttingTextBack();
 // The record was sent whole ("Send"): it is the one to compare with from now on.
 void RecordSent();
 // Sends the record the editor holds now as one dump (the bank list's
-// CANCEL after an audition).
+// CANCEL after an audition); nothing for an editor of single values.
 void SendEditedRecord();
 
 // A command that may put a whole new record into the editor (Receive, an
