@@ -147,22 +147,23 @@ public:
         changed();
     }
 
+    // The name's bytes go back into the record and to the instrument as they
+    // were; its field shows them (the page does not take that as typing).
     void PutText(const TextStep& step, const StepText& text) override
     {
+        for (int k = 0; k < step.length; ++k) {
+            const char param = static_cast<char>(step.firstParam + k);
+            editor_.Store(step.group, param, text[static_cast<std::size_t>(k)]);
+            MidiParam(param, step.group).SendParam(text[static_cast<std::size_t>(k)]);
+        }
         if (const HWND hDlg = liveDialog(step.page)) {
             char shown[TEXT_STEP_LENGTH + 1] = "";
             std::memcpy(shown, text.data(), static_cast<std::size_t>(step.length));
             puttingText_ = true;
-            SetDlgItemText(hDlg, step.ident, shown);   // the page takes and sends it as typed
+            SetDlgItemText(hDlg, step.ident, shown);
             puttingText_ = false;
-        } else {
-            for (int k = 0; k < step.length; ++k) {
-                const char param = static_cast<char>(step.firstParam + k);
-                editor_.Store(step.group, param, text[static_cast<std::size_t>(k)]);
-                MidiParam(param, step.group).SendParam(text[static_cast<std::size_t>(k)]);
-            }
-            editor_.Retitle();
         }
+        editor_.Retitle();
         changed();
     }
 

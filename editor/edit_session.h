@@ -65,8 +65,8 @@ bool EditCommand(WPARAM id);
 bool ShowsReference();
 // " [Compare: original]" while the reference is shown, else "": what the titles add.
 const char* CompareTitle();
-// True while the history puts a name back into its field: the change of the
-// field's text is then to be taken as if typed.
+// True while the history shows a name it put back in its field: the change
+// of the field's text is then not the musician's typing.
 bool PuttingTextBack();
 
 // The record was sent whole ("Send"): it is the one to compare with from now on.

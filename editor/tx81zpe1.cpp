@@ -135,14 +135,13 @@ BOOL Scroll(WPARAM code, LPARAM lParam)
     return TRUE;
 }
 
-// The name as typed; and as the history puts it back, which is then taken as if typed.
 void NameNotification(HWND hDlg, WORD code)
 {
     if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
         fsm_name_status = code;
         if (code == EN_KILLFOCUS)
             TextLeft();
-    } else if (code == EN_CHANGE && (fsm_name_status == EN_SETFOCUS || PuttingTextBack())) {
+    } else if (code == EN_CHANGE && fsm_name_status == EN_SETFOCUS && !PuttingTextBack()) {
         char before[NAME_LENGTH];
         std::memcpy(before, p.PerfName, NAME_LENGTH);
         GetPerfName(hDlg);

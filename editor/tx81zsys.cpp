@@ -160,14 +160,13 @@ void CheckCommand(HWND hDlg, MidiCheckButton& box)
     box.ToggleCheckButton();
 }
 
-// The greeting as typed; and as the history puts it back, which is then taken as if typed.
 void GreetingNotification(HWND hDlg, WORD code)
 {
     if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
         fsm_name_status = code;
         if (code == EN_KILLFOCUS)
             TextLeft();
-    } else if (code == EN_CHANGE && (fsm_name_status == EN_SETFOCUS || PuttingTextBack()) && e) {
+    } else if (code == EN_CHANGE && fsm_name_status == EN_SETFOCUS && !PuttingTextBack() && e) {
         char before[GREETING_LENGTH];
         std::memcpy(before, sy.id, GREETING_LENGTH);
         SendGmmToSynth(hDlg, &sy);

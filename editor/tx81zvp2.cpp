@@ -51,14 +51,13 @@ BOOL Close(HWND hDlg)
     return TRUE;
 }
 
-// The name as typed; and as the history puts it back, which is then taken as if typed.
 void NameNotification(HWND hDlg, WORD code)
 {
     if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
         fsm_name_status = code;
         if (code == EN_KILLFOCUS)
             TextLeft();
-    } else if (code == EN_CHANGE && !refreshing && (fsm_name_status == EN_SETFOCUS || PuttingTextBack())) {
+    } else if (code == EN_CHANGE && fsm_name_status == EN_SETFOCUS && !refreshing && !PuttingTextBack()) {
         char before[NAME_LENGTH];
         std::memcpy(before, vb.voicename, NAME_LENGTH);
         SetWindowName(hDlg, 2);
