@@ -66,6 +66,8 @@ void EditHistory::TextLeft() { textOpen_ = false; }
 
 void EditHistory::RecordReplaced(const RecordStep& step)
 {
+    if (step.before == step.after && step.compareBefore == step.compareAfter)
+        return;   // the same record came again: nothing to undo
     Push(std::make_unique<const RecordStep>(step));
 }
 

@@ -89,6 +89,8 @@ public:
     void TextChanged(const TextStep& step);
     // A field lost the focus: its next change is a step of its own.
     void TextLeft();
+    // A whole record put in; one that changed nothing (record and compare
+    // as they were) makes no step.
     void RecordReplaced(const RecordStep& step);
 
     // Puts the last step back as it was before (Undo) or the last undone as

@@ -176,6 +176,13 @@ public:
 
     bool puttingText() const { return puttingText_; }
 
+    // None of its pages is there any more: its editor ended without closing
+    // (the program's loops stopped at the quit message).
+    bool abandoned() const
+    {
+        return std::none_of(pages_.begin(), pages_.end(), [](const Page& page) { return IsWindow(page.hDlg); });
+    }
+
     void releaseAll()
     {
         for (const Page& page : pages_)
@@ -275,15 +282,22 @@ std::vector<std::unique_ptr<Session>>& Sessions()
 
 Session* Current() { return Sessions().empty() ? nullptr : Sessions().back().get(); }
 
+void DropAbandonedSessions()
+{
+    std::erase_if(Sessions(), [](const std::unique_ptr<Session>& session) { return session->abandoned(); });
+}
+
 } // namespace
 
 void OpenEditSession(WholeRecord& editor, CompareOffer compare)
 {
+    DropAbandonedSessions();
     Sessions().push_back(std::make_unique<Session>(editor, &editor, compare));
 }
 
 void OpenEditSession(EditedRecord& editor)
 {
+    DropAbandonedSessions();
     Sessions().push_back(std::make_unique<Session>(editor, nullptr, CompareOffer::NotOffered));
 }
 

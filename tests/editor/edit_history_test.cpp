@@ -156,6 +156,7 @@ TEST(EditHistory, ARecordStepPutsBackTheRecordAndWhatCompareShowed)
     step.after.bytes[0] = 'R';
     step.compareAfter.showingReference = true;
     history.RecordReplaced(step);
+    history.RecordReplaced(RecordStep{});   // the same record again: no step
     history.Undo(target);
     history.Redo(target);
     EXPECT_EQ(target.put, (std::vector<std::string>{"record E edited", "record R reference"}));
