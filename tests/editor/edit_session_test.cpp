@@ -417,6 +417,38 @@ TEST_F(PerfHistoryTest, CompareShowsThePerformanceAsOpenedAndSaysSoInTheTitle)
     EXPECT_EQ(volumes, (std::vector<int>{0, 50}));
 }
 
+class EffectHistoryTest : public SetupTest {};
+
+TEST_F(EffectHistoryTest, AReceiveUndoneRebuildsTheControlsAndSendsTheEffectAsItWas)
+{
+    menu(CMD_EFFECT_EDIT);
+    int before = -1, received = -1, undone = -1, onSynth = -1, pitchLines = -1;
+    then([&] {
+        before = GetScrollPos(item(101), SB_CTL);
+        UserScroll(item(101), SB_THUMBPOSITION, 60);   // the delay time
+    });
+    then([] { UserScroll(item(101), SB_ENDSCROLL, 0); });
+    then([] {
+        synth().state().effect[0] = 100;
+        UserMenu(active(), 512);
+    });
+    then([&] {
+        received = GetScrollPos(item(101), SB_CTL);
+        Undo();
+    });
+    then([&] {
+        undone = GetScrollPos(item(101), SB_CTL);
+        onSynth = synth().state().effect[0];
+        pitchLines = lineCount(102);
+    });
+    runProgram();
+    EXPECT_NE(before, 60);
+    EXPECT_EQ(received, 100);
+    EXPECT_EQ(undone, 60);
+    EXPECT_EQ(onSynth, 60);
+    EXPECT_EQ(pitchLines, 49) << "the pitch box emptied before it is filled again";
+}
+
 class SetupHistoryTest : public SetupTest {};
 
 TEST_F(SetupHistoryTest, TheGreetingAndAListAreUndoneAndCompareIsNotOffered)
