@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <string>
 
 #include "initvoice.h"
 #include "link_fixture.h"
@@ -175,6 +177,27 @@ struct DamageCase {
     bool accepted;
 };
 
+const char* DamageName(AnswerDamage damage)
+{
+    switch (damage) {
+    case AnswerDamage::None: return "None";
+    case AnswerDamage::WrongDeviceNumber: return "WrongDeviceNumber";
+    case AnswerDamage::WrongIdentity: return "WrongIdentity";
+    case AnswerDamage::WrongByteCount: return "WrongByteCount";
+    case AnswerDamage::WrongChecksum: return "WrongChecksum";
+    case AnswerDamage::WrongEndByte: return "WrongEndByte";
+    case AnswerDamage::OneByteShort: return "OneByteShort";
+    case AnswerDamage::OneByteLong: return "OneByteLong";
+    case AnswerDamage::JunkBeforeStart: return "JunkBeforeStart";
+    }
+    return "Unknown";
+}
+
+void PrintTo(const DamageCase& c, std::ostream* out)
+{
+    *out << DamageName(c.damage) << (c.accepted ? ", accepted" : ", rejected");
+}
+
 class DamagedAnswerTest : public LinkTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedAnswerTest, DamagedAnswerIsRejectedAndTheRecordKept)
@@ -210,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(EveryDamage, DamagedAnswerTest,
                                            DamageCase{AnswerDamage::WrongEndByte, false},
                                            DamageCase{AnswerDamage::OneByteShort, false},
                                            DamageCase{AnswerDamage::OneByteLong, false},
-                                           DamageCase{AnswerDamage::JunkBeforeStart, true}));
+                                           DamageCase{AnswerDamage::JunkBeforeStart, true}),
+                         [](const auto& c) { return std::string(DamageName(c.param.damage)); });
 
 TEST_F(LinkTest, AbsentInterfaceFailsEveryTransfer)
 {
