@@ -7,8 +7,7 @@
 #include "gdi.h"
 #include "user.h"
 #include "window_manager.h"
-
-LRESULT TextMessage(WindowRecord& record, UINT msg, WPARAM wParam, LPARAM lParam);
+#include "window_text.h"
 
 namespace {
 

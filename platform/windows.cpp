@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "backend.h"
+#include "controls.h"
 #include "gdi.h"
 #include "user.h"
 #include "window_manager.h"
+#include "window_text.h"
 
 namespace {
 

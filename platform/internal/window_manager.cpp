@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "backend.h"
+#include "menu_records.h"
 #include "transfer_watch.h"
 
 WindowManager& WindowManager::instance()

@@ -7,6 +7,7 @@
 
 #include "headless_backend.h"
 #include "input.h"
+#include "menu_records.h"
 #include "resources.h"
 #include "user.h"
 #include "window_manager.h"
