@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image_file.h"
+#include "letter_case.h"
 
 namespace {
 
@@ -19,16 +20,7 @@ constexpr int LONGEST_MACRO_CHAIN = 16;   // #define names expanding into names,
 
 bool SameWord(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
-}
-
-std::string LowerCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+    return SameTextIgnoringCase(a, b);
 }
 
 // ---------------------------------------------------------------- tokens
@@ -149,7 +141,7 @@ private:
             const char c = At();
             if (!hex && !std::isdigit(static_cast<unsigned char>(c)))
                 break;
-            const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
+            const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : LowerCase(c) - 'a' + 10;
             value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
         }
         while (At() == 'L' || At() == 'l' || At() == 'U' || At() == 'u')
