@@ -175,7 +175,7 @@ int ReceiveBankFile(HWND hDlg, PCED* pb)
     if (!MaySetBankAside(PERF_LIBRARY, hDlg))
         return 2;
     if (!midi || midi->GetPatch(&pmem_bnk) != 0) {
-        Problem("Cannot receive bank file");
+        ReceiveProblem("Cannot receive bank file");
         return 2;
     }
     BankReplaced(PERF_LIBRARY);

@@ -253,7 +253,7 @@ int ReceiveBankFile(HWND hDlg, VCED* vb, ACED* ab)
     if (!MaySetBankAside(VOICE_LIBRARY, hDlg))
         return 2;
     if (!midi || midi->GetPatch(&vmem_bnk.vmem) != 0) {
-        Problem("Cannot receive bank file");
+        ReceiveProblem("Cannot receive bank file");
         return 2;
     }
     BankReplaced(VOICE_LIBRARY);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "initvoice.h"
+#include "answer_hints.h"
 #include "librarian_fixture.h"
 #include "ordinary_user.h"
 #include "record_bytes.h"
@@ -662,7 +663,7 @@ TEST_F(VoiceLibrarianTest, ReceiveBankThatFailsChangesNothing)
     const Comment32* comments = cmt;
     synth().setPowered(false);
     EXPECT_EQ(receive(), 2);
-    EXPECT_EQ(texts(), (Lines{"Cannot receive bank file"}));
+    EXPECT_EQ(texts(), (Lines{std::string("Cannot receive bank file") + NO_ANSWER_HINT}));
     EXPECT_TRUE(Bytes(vmem_bnk) == FixtureBytes("preset-voices-D.syx"));
     EXPECT_STREQ(MyFileName, "d.vce");
     EXPECT_EQ(cmt, comments);
