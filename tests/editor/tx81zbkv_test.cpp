@@ -746,6 +746,7 @@ TEST_F(VoiceLibrarianTest, SendBankFailureIsShown)
 
 TEST_F(VoiceLibrarianTest, SendBankAsksFirstAndCancelSendsNothing)
 {
+    sendWithoutVerifying();
     vmem_bnk = FixtureBank("preset-voices-B.syx");
     const auto before = synth().state().vmem;
     wire();
@@ -1113,6 +1114,7 @@ TEST_P(RealBankFile, OpensAsTheMusicianFindsItAndSavesBackByteForByte)
     EXPECT_EQ(MyFileName, Absolute(dir, name));
 
     wire();
+    sendWithoutVerifying();
     EXPECT_EQ(send(), 1);
     const std::vector<std::string> sent = wire();
     ASSERT_EQ(sent.size(), 1u);
