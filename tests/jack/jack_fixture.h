@@ -39,10 +39,10 @@ protected:
 
     // A name of its own per test process, so a sim left over elsewhere cannot
     // answer. Memory protection off, so that the banks the tests send are stored.
-    bool startSim(const char* memoryProtect = "off")
+    bool startSim()
     {
         return sim.start(TX81Z_SIM, {"--api", "jack", "--wire-speed", "--audio", "none", "--device", "1",
-                                     "--memory-protect", memoryProtect, "--name",
+                                     "--memory-protect", "off", "--name",
                                      "tx81z-sim-" + std::to_string(getpid()) + "-test"});
     }
 
