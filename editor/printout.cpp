@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "home_dir.h"
 #include "printer.h"
 #include "problem.h"
 #include "profile.h"
@@ -21,7 +22,7 @@ void CannotPrint(const char* destination)
 Printout::Printout() : destination_{}, handle_(-1)
 {
     GetProfileString("Wexo", "Printer", "LPT1", destination_, sizeof destination_ - 1);
-    handle_ = OpenPrinter(destination_);
+    handle_ = OpenPrinter(destination_, HomeDirectory().c_str());
     if (handle_ < 0)
         CannotPrint(destination_);
 }

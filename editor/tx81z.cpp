@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "home_dir.h"
 #include "openfile.h"
 #include "profile.h"
 #include "tx81zabo.h"
@@ -47,6 +48,7 @@ void GoHome()
     if (chdir(path) != 0) {
         // The editors then keep their files in the directory the program started in.
     }
+    KeepHomeDirectory();
 }
 
 // The one link object of this run; a new start of the program in the same

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio.h"
+#include "bank_transfer.h"
 #include "io401.h"
 #include "midi_devices.h"
 #include "msgbox.h"
@@ -23,6 +24,7 @@ constexpr int ID_PRINTER = 104;
 constexpr int ID_PORT = 105;
 constexpr int ID_INTERFACE = 107;
 constexpr int ID_AUDIO = 600;
+constexpr int ID_VERIFY_SEND = 602;
 
 constexpr int PATH_BUFFER = 128;
 
@@ -111,17 +113,28 @@ void EditBoxNotification(HWND hDlg, int id, WORD code)
     }
 }
 
+// The profile may refuse a key (read-only, on a full disk): the choice still
+// counts for this run, and the user hears once that it was not saved.
+bool settingsSaved = true;
+
+void Keep(LPCSTR section, LPCSTR key, LPCSTR value)
+{
+    if (!WriteProfileString(section, key, value))
+        settingsSaved = false;
+}
+
 void SaveSettings(HWND hDlg)
 {
+    settingsSaved = true;
     DirString[PATH_BUFFER - 1] = '\0';
-    WriteProfileString("Wexo", "Home", DirString);
+    Keep("Wexo", "Home", DirString);
     PrintString[PATH_BUFFER - 1] = '\0';
-    WriteProfileString("Wexo", "Printer", PrintString);
+    Keep("Wexo", "Printer", PrintString);
 
     PortString[3] = '\0';
     const int port = MpuPortFromText(PortString);
     wsprintf(PortString, "%x", port);
-    WriteProfileString("Wexo", "PortMPU", PortString);
+    Keep("Wexo", "PortMPU", PortString);
     MPU_PORT_DATA = port;
     MPU_PORT_STAT = port + 1;
 
@@ -130,23 +143,28 @@ void SaveSettings(HWND hDlg)
     if (const short channelLine = p->MidiChan.AskValue(); channelLine >= 0) {
         midi->ConfigChanel(static_cast<char>(channelLine - 1));
         wsprintf(number, "%d", channelLine);
-        WriteProfileString("Wexo", "MIDIchanel", number);
+        Keep("Wexo", "MIDIchanel", number);
     }
     if (const short trackLine = p->MpuTrack.AskValue(); trackLine >= 0) {
         midi->ConfigMPUtrack(static_cast<char>(trackLine));
         wsprintf(number, "%d", trackLine + 1);
-        WriteProfileString("Wexo", "MPUtrack", number);
+        Keep("Wexo", "MPUtrack", number);
     }
 
     char device[PATH_BUFFER];
     if (p->MidiInterface.AskValue() >= 0 && GetDlgItemText(hDlg, ID_INTERFACE, device, sizeof device) > 0) {
-        WriteProfileString("Wexo", "MidiDevice", device);
+        Keep("Wexo", "MidiDevice", device);
         ConnectConfiguredMidiDevice();
     }
     char audio[PATH_BUFFER];
     if (p->SoundOutput.AskValue() >= 0 && GetDlgItemText(hDlg, ID_AUDIO, audio, sizeof audio) > 0) {
-        WriteProfileString("Wexo", "AudioDevice", audio);
+        Keep("Wexo", "AudioDevice", audio);
         ConnectConfiguredAudioDevice();
+    }
+    Keep("Wexo", VERIFY_SEND_KEY, p->VerifySend.AskValue() ? "1" : "0");
+    if (!settingsSaved) {
+        const std::string text = "Cannot save the settings in " + ProfilePath();
+        Problem(text.c_str());
     }
 }
 
@@ -194,7 +212,8 @@ Config::Config(HWND hDlg)
     : MidiChan(hDlg, ID_CHANNEL, Chan_tab, static_cast<WORD>(midi->AskChanel() + 1)),
       MpuTrack(hDlg, ID_TRACK, Track_tab, static_cast<BYTE>(midi->AskMPUtrack())),
       MidiInterface(hDlg, ID_INTERFACE, InterfaceTable().lines.data(), InterfaceLine(MidiDeviceNames())),
-      SoundOutput(hDlg, ID_AUDIO, InterfaceTable(AudioNames).lines.data(), LineOf(AudioNames, ConfiguredAudio()))
+      SoundOutput(hDlg, ID_AUDIO, InterfaceTable(AudioNames).lines.data(), LineOf(AudioNames, ConfiguredAudio())),
+      VerifySend(hDlg, ID_VERIFY_SEND, VerifyBankSends() ? 1 : 0)
 {
     GetProfileString("Wexo", "Home", "C:\\WEXO", DirString, PATH_BUFFER);
     SetDlgItemText(hDlg, ID_HOME, DirString);
@@ -219,6 +238,9 @@ BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
         case ID_TRACK:
         case ID_INTERFACE:
         case ID_AUDIO: return TRUE;   // the lists are read at OK
+        case ID_VERIFY_SEND:
+            p->VerifySend.ToggleCheckButton();
+            return TRUE;
         case IDOK:
             SaveSettings(hDlg);
             return Close(hDlg);

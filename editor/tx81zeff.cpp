@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "home_dir.h"
 #include "problem.h"
 #include "tx81z.h"
 #include "tx81zbke.h"
@@ -60,7 +61,7 @@ BOOL Open(HWND hDlg)
     // The chord table can only be set at the instrument's panel: without a
     // dump file of our own the effect comes from the instrument, and when
     // the instrument does not answer nothing is sent over its chords.
-    const bool fromFile = midi->PatchFromFile(EFFBD_DUMP, &ef) == 0;
+    const bool fromFile = midi->PatchFromFile(InHome(EFFBD_DUMP).c_str(), &ef) == 0;
     if (!fromFile && GetPatchFromSynth(&ef) < 0)
         ef = DEFAULT_EFFBD;
     e = new Effect(hDlg, &ef);
@@ -74,7 +75,7 @@ BOOL Close(HWND hDlg)
     if (!MaySetBankAside(effect_librarian::EFFECT_LIBRARY, hDlg))
         return TRUE;   // Cancel: the editor stays open
     e->SaveEffect(&ef);
-    midi->PatchToFile(EFFBD_DUMP, &ef);
+    midi->PatchToFile(InHome(EFFBD_DUMP).c_str(), &ef);
     FlushListBoxesAtDelete = 1;
     ReleaseControls();
     FlushListBoxesAtDelete = 0;
@@ -220,7 +221,7 @@ void SendPatchToSynth(EFFBD* record)
 int GetPatchFromSynth(EFFBD* record)
 {
     if (midi->GetPatch(record) < 0) {
-        Problem("GetPatch EFFBD");
+        ReceiveProblem("GetPatch EFFBD");
         return -1;
     }
     return 0;

@@ -1,6 +1,7 @@
 // Performance editor page 1: opening and closing with the dump file, the controls' moves, the name, the notes and the menu.
 #include "tx81zpe1.h"
 
+#include "home_dir.h"
 #include "problem.h"
 #include "tx81z.h"
 #include "tx81zabo.h"
@@ -41,7 +42,7 @@ bool refreshing = false;
 
 BOOL Open(HWND hDlg)
 {
-    midi->PatchFromFile(PCED_DUMP, &p);
+    midi->PatchFromFile(InHome(PCED_DUMP).c_str(), &p);
     FlushListBoxesAtDelete = 0;
     p1 = new PerfPage1(hDlg, &p);
     SendPatchToSynth(&p);
@@ -53,7 +54,7 @@ BOOL Close(HWND hDlg)
     if (!MaySetBankAside(perf_librarian::PERF_LIBRARY, hDlg))
         return TRUE;   // Cancel: the editor stays open
     p1->SavePerf(&p);
-    midi->PatchToFile(PCED_DUMP, &p);
+    midi->PatchToFile(InHome(PCED_DUMP).c_str(), &p);
     PerfPage1* page = p1;
     p1 = nullptr;   // what the controls say while they go is not heard
     FlushListBoxesAtDelete = 1;

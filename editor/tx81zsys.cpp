@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "home_dir.h"
 #include "msgbox.h"
 #include "problem.h"
 #include "profile.h"
@@ -76,7 +77,7 @@ BOOL Open(HWND hDlg)
     // Never send a setup the instrument did not give: without a dump file of
     // our own it comes from the instrument, and when that does not answer
     // nothing is sent.
-    const bool fromFile = midi->PatchFromFile(SYSBD_DUMP, &sy) == 0;
+    const bool fromFile = midi->PatchFromFile(InHome(SYSBD_DUMP).c_str(), &sy) == 0;
     if (!fromFile && GetPatchFromSynth(&sy) < 0)
         sy = SafeSetup();
     e = new SysSetup(hDlg, &sy);
@@ -89,7 +90,7 @@ BOOL Open(HWND hDlg)
 BOOL Close(HWND hDlg)
 {
     e->SaveSetup(&sy);
-    midi->PatchToFile(SYSBD_DUMP, &sy);
+    midi->PatchToFile(InHome(SYSBD_DUMP).c_str(), &sy);
     FlushListBoxesAtDelete = 1;
     SysSetup* gone = e;
     e = nullptr;
@@ -243,7 +244,7 @@ void SendPatchToSynth(SYSBD* p)
 int GetPatchFromSynth(SYSBD* p)
 {
     if (midi->GetPatch(p) < 0) {
-        Problem("GetPatch SYSBD");
+        ReceiveProblem("GetPatch SYSBD");
         return -1;
     }
     return 0;

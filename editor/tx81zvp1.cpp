@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "home_dir.h"
 #include "initvoice.h"
 #include "io401.h"
 #include "msgbox.h"
@@ -40,8 +41,8 @@ bool IsFrequencyControl(int id)
 
 BOOL Open(HWND hDlg)
 {
-    midi->PatchFromFile(VCED_DUMP, &vb);
-    midi->PatchFromFile(ACED_DUMP, &ab);
+    midi->PatchFromFile(InHome(VCED_DUMP).c_str(), &vb);
+    midi->PatchFromFile(InHome(ACED_DUMP).c_str(), &ab);
     FlushListBoxesAtDelete = 0;
     v1 = new VoicePage1(hDlg, &vb, &ab);
     SendPatchToSynth();
@@ -58,8 +59,8 @@ BOOL Close(HWND hDlg)
     delete v1;
     v1 = nullptr;
     FlushListBoxesAtDelete = 0;
-    midi->PatchToFile(VCED_DUMP, &vb);
-    midi->PatchToFile(ACED_DUMP, &ab);
+    midi->PatchToFile(InHome(VCED_DUMP).c_str(), &vb);
+    midi->PatchToFile(InHome(ACED_DUMP).c_str(), &ab);
     EndDialog(hDlg, 0);
     return TRUE;
 }

@@ -114,13 +114,16 @@ int NextHandle()
 
 } // namespace
 
-int OpenPrinter(const char* destination)
+int OpenPrinter(const char* destination, const char* directory)
 {
     if (!destination || !*destination)
         return -1;
     Output output;
     if (!IsDeviceName(destination) || !HasPrintQueue()) {
-        output.file = OpenForAppending(destination);
+        const bool relative = destination[0] != '/';
+        const std::string path = relative && directory && *directory ? std::string(directory) + "/" + destination
+                                                                     : std::string(destination);
+        output.file = OpenForAppending(path.c_str());
         if (!output.file)
             return -1;
     }

@@ -8,7 +8,9 @@
 // a character device (opened without waiting for it). Returns a handle, or -1
 // when the destination cannot be opened or is something else (a FIFO, a
 // directory).
-int OpenPrinter(const char* destination);
+// A directory given is where a file named without one is made, also the
+// file of a device name without print queue (else the current directory).
+int OpenPrinter(const char* destination, const char* directory = nullptr);
 // Writes text; each "\n" goes out as a carriage return and line feed.
 void WritePrinter(int handle, const char* text);
 // Ends the output: a print job is handed to the print queue now. 0 when all

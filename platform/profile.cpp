@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <unistd.h>
@@ -78,7 +79,40 @@ std::string ValueOf(const std::string& line)
     return Trim(line.substr(line.find('=') + 1));
 }
 
+// Keys whose last write did not reach the file, with the value written (none:
+// removed), so that a choice the profile cannot keep still counts for this
+// run. Keyed by the profile's path, section and key, without regard to case.
+using Unsaved = std::map<std::string, std::optional<std::string>>;
+
+Unsaved& UnsavedKeys()
+{
+    static Unsaved keys;
+    return keys;
+}
+
+std::string Lowered(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string UnsavedKey(const std::string& section, const std::string& key)
+{
+    return ProfilePath() + '\n' + Lowered(section) + '\n' + Lowered(key);
+}
+
+std::optional<std::string> LookupInFile(const std::string& section, const std::string& key);
+
 std::optional<std::string> Lookup(const std::string& section, const std::string& key)
+{
+    const auto unsaved = UnsavedKeys().find(UnsavedKey(section, key));
+    if (unsaved != UnsavedKeys().end())
+        return unsaved->second;
+    return LookupInFile(section, key);
+}
+
+std::optional<std::string> LookupInFile(const std::string& section, const std::string& key)
 {
     bool inSection = false;
     for (const std::string& line : ReadLines(ProfilePath())) {
@@ -208,5 +242,13 @@ BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString)
     if (!lpAppName)
         return FALSE;
     const std::string path = ProfilePath();
-    return ReplaceFile(path, Edited(ReadLines(path), lpAppName, lpKeyName, lpString)) ? TRUE : FALSE;
+    const bool written = ReplaceFile(path, Edited(ReadLines(path), lpAppName, lpKeyName, lpString));
+    if (lpKeyName) {
+        const std::string key = UnsavedKey(lpAppName, lpKeyName);
+        if (written)
+            UnsavedKeys().erase(key);
+        else
+            UnsavedKeys()[key] = lpString ? std::optional<std::string>(lpString) : std::nullopt;
+    }
+    return written ? TRUE : FALSE;
 }

@@ -17,7 +17,9 @@ UINT GetProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault);
 // line of the file is kept, and the file is replaced atomically (a symbolic
 // link to it stays a link to the file rewritten). FALSE when the file cannot
 // be written: it may not be written (read-only), its directory cannot be
-// made or written, or it is not a regular file; the file stays as it was.
+// made or written, or it is not a regular file; the file stays as it was,
+// and the value written still reads back for the rest of the run (a null
+// lpString: the key reads as missing), until a write of that key succeeds.
 BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString);
 
 // Where the profile lives: the file named by WEXO_INI, else

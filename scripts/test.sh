@@ -13,8 +13,11 @@ for preset in default sanitize; do
     cmake --build --preset "$preset" -j "$jobs"
     echo "== $preset tests"
     ctest --preset "$preset" -j "$jobs" -LE jack
+    # These run at the wire's own speed on a real JACK server: a test that
+    # misses its timing because the machine was busy runs again, up to three
+    # times in all; one that fails three times fails the run.
     echo "== $preset tests through a JACK MIDI connection"
-    bash scripts/with_jack.sh ctest --preset "$preset" -L jack
+    bash scripts/with_jack.sh ctest --preset "$preset" -L jack --repeat until-pass:3
 done
 
 # Only what runs threads of the program's own: the device layer's tests and

@@ -62,6 +62,28 @@ TEST_F(ShellTest, MainWindow_MovesToTheHomeDirectoryIfItExists)
     EXPECT_EQ(during, home.path());
 }
 
+TEST_F(ShellTest, DumpFilesAndPrintFilesStayHomeWhereverTheFileDialogsWalk)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(home.file("songs/banks"));
+    WriteProfileString("Wexo", "Home", home.file("songs").c_str());
+    WriteProfileString("Wexo", "Printer", "sheet.txt");
+    then([] { UserMenu(active(), 130); });   // the voice editor
+    then([] { UserMenu(active(), 502); });   // Open Bank...
+    then([] { UserSelect(item(105), static_cast<int>(SendDlgItemMessage(active(), 105, LB_FINDSTRING,
+                                                                           static_cast<WPARAM>(-1), "[banks]")),
+                         false); });
+    then([] { UserClick(item(IDCANCEL)); });   // the dialog has walked into banks
+    then([] { UserMenu(active(), 508); });     // Print
+    then([] { UserKey(active(), VK_ESCAPE); });
+    runProgram();
+    EXPECT_EQ(fs::current_path(), fs::path(home.file("songs/banks")));
+    for (const char* name : {"VCED.DMP", "ACED.DMP", "sheet.txt"}) {
+        EXPECT_TRUE(fs::exists(home.file(std::string("songs/") + name))) << name;
+        EXPECT_FALSE(fs::exists(home.file(std::string("songs/banks/") + name))) << name;
+    }
+}
+
 TEST_F(ShellTest, CommandsWithoutActionChangeNothing)
 {
     std::vector<std::string> opened;

@@ -215,3 +215,59 @@ TEST_F(ConfigTest, AnAudioOutputThatIsNotThereLeavesTheSimulatorSilentWithAWord)
     EXPECT_NE(TheHeadlessBackend().boxes().front().text.find("Long Gone Sound Card"), std::string::npos);
     EXPECT_EQ(profile("AudioDevice"), "ALSA: Long Gone Sound Card") << "the choice is kept for when the card is back";
 }
+
+TEST_F(ConfigTest, SettingsThatCannotBeSavedSaySoAndStillCountForThisRun)
+{
+    home.write("file", "x");
+    const std::string profilePath = home.file("file/win.ini");   // a path through a file: never writable
+    setenv("WEXO_INI", profilePath.c_str(), 1);
+    openConfigure();
+    typeInto(PRINTER_BOX, "sheets.txt");
+    then([] { UserSelect(item(CHANNEL_LIST), 3, false); });   // channel 3
+    press(IDOK);
+    char channel = 0;
+    std::string printer;
+    then([&] {
+        channel = midi->AskChanel();
+        printer = profile("Printer");
+    });
+    runProgram();
+    EXPECT_EQ(channel, 2);
+    EXPECT_EQ(printer, "sheets.txt");
+    std::vector<std::string> shown;
+    for (const RecordedBox& box : TheHeadlessBackend().boxes())
+        shown.push_back(box.caption + " | " + box.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Error Situation | Cannot save the settings in " + profilePath}));
+}
+
+TEST_F(ConfigTest, VerifyBankSendsIsOnByDefaultAndKeptAsVerifySend)
+{
+    constexpr int VERIFY_BOX = 602;
+    const auto checked = [] { return SendMessage(item(VERIFY_BOX), BM_GETCHECK, 0, 0); };
+    LRESULT first = -1, afterClick = -1, reopened = -1, afterCancel = -1;
+    std::string label;
+    openConfigure();
+    then([&] {
+        label = Text(VERIFY_BOX);
+        first = checked();
+        UserClick(item(VERIFY_BOX));
+    });
+    then([&] { afterClick = checked(); });
+    press(IDOK);
+    openConfigure();
+    then([&] {
+        reopened = checked();
+        UserClick(item(VERIFY_BOX));
+    });
+    press(IDCANCEL);
+    openConfigure();
+    then([&] { afterCancel = checked(); });
+    press(IDCANCEL);
+    runProgram();
+    EXPECT_EQ(label, "Verify bank sends");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(afterClick, 0);
+    EXPECT_EQ(reopened, 0);
+    EXPECT_EQ(afterCancel, 0) << "Cancel keeps the setting";
+    EXPECT_EQ(profile("VerifySend"), "0");
+}

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <string>
 
+#include "answer_hints.h"
 #include "initvoice.h"
 #include "link_fixture.h"
+#include "problem.h"
 #include "profile.h"
 #include "scratch_dir.h"
 
@@ -173,6 +176,7 @@ TEST_F(LinkTest, VoiceFetchedAfterAdditionalDataIgnoresTheVoiceDumpThatFollowedI
 struct DamageCase {
     AnswerDamage damage;
     bool accepted;
+    AnswerSeen seen;   // what the link says it got
 };
 
 const char* DamageName(AnswerDamage damage)
@@ -207,6 +211,7 @@ TEST_P(DamagedAnswerTest, DamagedAnswerIsRejectedAndTheRecordKept)
     VCED voice = before;
     synth().damageNextAnswer(c.damage);
     EXPECT_EQ(link.GetPatch(&voice), c.accepted ? 0 : -1);
+    EXPECT_EQ(link.AskLastAnswer(), c.seen);
     if (!c.accepted) {
         EXPECT_TRUE(Same(voice, before));
     }
@@ -214,6 +219,7 @@ TEST_P(DamagedAnswerTest, DamagedAnswerIsRejectedAndTheRecordKept)
     PCED perf = perfBefore;
     synth().damageNextAnswer(c.damage);
     EXPECT_EQ(link.GetPatch(&perf), c.accepted ? 0 : -1);
+    EXPECT_EQ(link.AskLastAnswer(), c.seen);
     if (!c.accepted) {
         EXPECT_TRUE(Same(perf, perfBefore));
     }
@@ -224,15 +230,52 @@ TEST_P(DamagedAnswerTest, DamagedAnswerIsRejectedAndTheRecordKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDamage, DamagedAnswerTest,
-                         ::testing::Values(DamageCase{AnswerDamage::WrongDeviceNumber, false},
-                                           DamageCase{AnswerDamage::WrongIdentity, false},
-                                           DamageCase{AnswerDamage::WrongByteCount, false},
-                                           DamageCase{AnswerDamage::WrongChecksum, false},
-                                           DamageCase{AnswerDamage::WrongEndByte, false},
-                                           DamageCase{AnswerDamage::OneByteShort, false},
-                                           DamageCase{AnswerDamage::OneByteLong, false},
-                                           DamageCase{AnswerDamage::JunkBeforeStart, true}),
+                         ::testing::Values(DamageCase{AnswerDamage::WrongDeviceNumber, false, AnswerSeen::OtherDevice},
+                                           DamageCase{AnswerDamage::WrongIdentity, false, AnswerSeen::Damaged},
+                                           DamageCase{AnswerDamage::WrongByteCount, false, AnswerSeen::Damaged},
+                                           DamageCase{AnswerDamage::WrongChecksum, false, AnswerSeen::Damaged},
+                                           DamageCase{AnswerDamage::WrongEndByte, false, AnswerSeen::Damaged},
+                                           DamageCase{AnswerDamage::OneByteShort, false, AnswerSeen::Damaged},
+                                           DamageCase{AnswerDamage::OneByteLong, false, AnswerSeen::Damaged},
+                                           DamageCase{AnswerDamage::JunkBeforeStart, true, AnswerSeen::Accepted}),
                          [](const auto& c) { return std::string(DamageName(c.param.damage)); });
+
+// What a failed request saw, and the line the error box adds for it.
+TEST_F(LinkTest, AFailedRequestSaysWhatItSaw)
+{
+    const struct {
+        const char* label;
+        char chanel;                        // the link's device number, -1 = OFF
+        std::function<void()> cause;
+        AnswerSeen seen;
+        int answeringDevice;
+        std::string hint;
+    } cases[] = {
+        {"answered", 0, [] {}, AnswerSeen::Accepted, 0, ""},
+        {"no interface", 0, [] { TheMachine().setInterfacePresent(false); }, AnswerSeen::NotAsked, 0, ""},
+        {"synth off", 0, [] { synth().setPowered(false); }, AnswerSeen::Nothing, 0, NO_ANSWER_HINT + 1},
+        {"sysex off", 0, [] { synth().state().system[7] = 0; }, AnswerSeen::Nothing, 0, NO_ANSWER_HINT + 1},
+        {"transmits as device 3", 0, [] { synth().setTransmitChannel(2); }, AnswerSeen::OtherDevice, 2,
+         "The TX81Z answered as device 3: set MIDI channel 3 in File > Configure, or its transmit channel to 1"},
+        {"listens on 5, transmits as 12", 4, [] { synth().setDevice(4); synth().setTransmitChannel(11); },
+         AnswerSeen::OtherDevice, 11,
+         "The TX81Z answered as device 12: set MIDI channel 12 in File > Configure, or its transmit channel to 5"},
+        // OFF requests as device 16 and accepts no answer: only Configure can mend it.
+        {"channel OFF", -1, [] { synth().setDevice(15); }, AnswerSeen::OtherDevice, 15,
+         "The TX81Z answered as device 16: set MIDI channel 16 in File > Configure"},
+        {"damaged", 0, [] { synth().damageNextAnswer(AnswerDamage::WrongChecksum); }, AnswerSeen::Damaged, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        link.ConfigChanel(c.chanel);
+        c.cause();
+        VMEM bank{};
+        EXPECT_EQ(link.GetPatch(&bank), c.seen == AnswerSeen::Accepted ? 0 : -1) << c.label;
+        EXPECT_EQ(link.AskLastAnswer(), c.seen) << c.label;
+        EXPECT_EQ(link.AskAnsweringDevice(), c.answeringDevice) << c.label;
+        EXPECT_EQ(FailedReceiveHint(), c.hint) << c.label;
+    }
+}
 
 TEST_F(LinkTest, AbsentInterfaceFailsEveryTransfer)
 {
