@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "answer_hints.h"
@@ -57,10 +58,8 @@ TEST_F(LinkTest, VoiceGoesOutAsANumberedDumpOf101Bytes)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].size(), 101u * 3 - 1);
     EXPECT_EQ(Head(sent[0], 6), "F0 43 00 03 00 5D");
-    const char expectedSum = link.CheckSum(reinterpret_cast<const char*>(&voice), sizeof voice);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "%02X F7", static_cast<unsigned>(expectedSum));
-    EXPECT_EQ(sent[0].substr(sent[0].size() - 5), tail);
+    // The 93 bytes of DEFAULTORG add up to 0x7DC: the checksum is 0x100 - 0xDC = 0x24.
+    EXPECT_EQ(sent[0].substr(sent[0].size() - 5), "24 F7");
 }
 
 TEST_F(LinkTest, DumpHeadsCarryTheByteCountOfEachKind)
@@ -103,9 +102,9 @@ TEST_F(LinkTest, RequestsAreAddressedToTheDeviceNumber)
 TEST_F(LinkTest, ChecksumIsTheNegatedSumInSevenBits)
 {
     const char data[] = {0x10, 0x20, 0x7F, 0x01};
-    EXPECT_EQ(link.CheckSum(data, 4), static_cast<char>((0x100 - 0xB0) & 0x7F));
+    EXPECT_EQ(link.CheckSum(data, 4), 0x50);   // the sum is 0xB0
     EXPECT_EQ(link.CheckSum(data, 0), 0);
-    EXPECT_EQ(link.CheckSum(data, 1, data + 1, 3), link.CheckSum(data, 4));
+    EXPECT_EQ(link.CheckSum(data, 1, data + 1, 3), 0x50);
 }
 
 TEST_F(LinkTest, EveryRecordKindSentLandsInTheSynthAndComesBackIdentical)
@@ -180,6 +179,27 @@ struct DamageCase {
     AnswerSeen seen;   // what the link says it got
 };
 
+const char* DamageName(AnswerDamage damage)
+{
+    switch (damage) {
+    case AnswerDamage::None: return "None";
+    case AnswerDamage::WrongDeviceNumber: return "WrongDeviceNumber";
+    case AnswerDamage::WrongIdentity: return "WrongIdentity";
+    case AnswerDamage::WrongByteCount: return "WrongByteCount";
+    case AnswerDamage::WrongChecksum: return "WrongChecksum";
+    case AnswerDamage::WrongEndByte: return "WrongEndByte";
+    case AnswerDamage::OneByteShort: return "OneByteShort";
+    case AnswerDamage::OneByteLong: return "OneByteLong";
+    case AnswerDamage::JunkBeforeStart: return "JunkBeforeStart";
+    }
+    return "Unknown";
+}
+
+void PrintTo(const DamageCase& c, std::ostream* out)
+{
+    *out << DamageName(c.damage) << (c.accepted ? ", accepted" : ", rejected");
+}
+
 class DamagedAnswerTest : public LinkTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedAnswerTest, DamagedAnswerIsRejectedAndTheRecordKept)
@@ -217,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(EveryDamage, DamagedAnswerTest,
                                            DamageCase{AnswerDamage::WrongEndByte, false, AnswerSeen::Damaged},
                                            DamageCase{AnswerDamage::OneByteShort, false, AnswerSeen::Damaged},
                                            DamageCase{AnswerDamage::OneByteLong, false, AnswerSeen::Damaged},
-                                           DamageCase{AnswerDamage::JunkBeforeStart, true, AnswerSeen::Accepted}));
+                                           DamageCase{AnswerDamage::JunkBeforeStart, true, AnswerSeen::Accepted}),
+                         [](const auto& c) { return std::string(DamageName(c.param.damage)); });
 
 // What a failed request saw, and the line the error box adds for it.
 TEST_F(LinkTest, AFailedRequestSaysWhatItSaw)
