@@ -1,8 +1,10 @@
 // Voice bank conversions between a packed bank slot and the edit records, the new bank, and the voice librarian's operations.
 #include "tx81zbkv.h"
 
+#include <cstddef>
 #include <cstring>
 
+#include "bank_transfer.h"
 #include "edit_session.h"
 #include "problem.h"
 #include "tx81zrvd.h"
@@ -85,10 +87,12 @@ void pack_operator(VMEM_VBDF_OP& p, VMEM_AVBDF_OP& pa, const VCED_OP& e, const A
 
 }  // namespace
 
-void Vmem2VbAb(unsigned ix, VCED* vb, ACED* ab, VMEM_BANK* vm)
+namespace {
+
+void UnpackVoice(const VMEM_VOICE& slot, VCED* vb, ACED* ab)
 {
-    const VMEM_VBDF& p = vm->vmem.vmem[ix].vbdf;
-    const VMEM_AVBDF& pa = vm->vmem.vmem[ix].avbdf;
+    const VMEM_VBDF& p = slot.vbdf;
+    const VMEM_AVBDF& pa = slot.avbdf;
 
     for (int k = 0; k < 4; ++k)
         unpack_operator(vb->op[k], ab->op[k], p.op[k], pa.op[k]);
@@ -124,6 +128,22 @@ void Vmem2VbAb(unsigned ix, VCED* vb, ACED* ab, VMEM_BANK* vm)
     ab->rev = pa.rev;
     ab->fcpitch = pa.fcpitch;
     ab->fcampli = pa.fcampli;
+}
+
+}  // namespace
+
+void Vmem2VbAb(unsigned ix, VCED* vb, ACED* ab, VMEM_BANK* vm)
+{
+    UnpackVoice(vm->vmem.vmem[ix], vb, ab);
+}
+
+bool SameVoice(const VMEM& a, const VMEM& b, unsigned ix)
+{
+    VCED va{}, vb{};
+    ACED aa{}, ab{};
+    UnpackVoice(a.vmem[ix], &va, &aa);
+    UnpackVoice(b.vmem[ix], &vb, &ab);
+    return std::memcmp(&va, &vb, offsetof(VCED, dx21_only)) == 0 && std::memcmp(&aa, &ab, sizeof aa) == 0;
 }
 
 void VbAb2Vmem(unsigned ix, VMEM_BANK* vm, VCED* vb, ACED* ab)
@@ -268,7 +288,7 @@ int ReceiveBankFile(HWND hDlg, VCED* vb, ACED* ab)
     if (!MaySetBankAside(VOICE_LIBRARY, hDlg))
         return 2;
     if (!midi || midi->GetPatch(&vmem_bnk.vmem) != 0) {
-        Problem("Cannot receive bank file");
+        ReceiveProblem("Cannot receive bank file");
         return 2;
     }
     BankReplaced(VOICE_LIBRARY);
@@ -298,13 +318,24 @@ void WriteBankFile(HWND hDlg, VCED* vb, ACED* ab)
 
 void CloseVoiceBankFile() { CloseBank(VOICE_LIBRARY); }
 
+namespace {
+
+bool SameSentVoice(const char* sent, const char* back, int ix)
+{
+    return SameVoice(*reinterpret_cast<const VMEM*>(sent), *reinterpret_cast<const VMEM*>(back),
+                     static_cast<unsigned>(ix));
+}
+
+}  // namespace
+
 int SendBankFile(HWND, VCED*, ACED*)
 {
-    if (!AskSendBank(InstrumentBank::Voices))
-        return 2;
-    if (!midi || midi->SndPatch(&vmem_bnk.vmem) != 0) {
-        Problem("Cannot send bank file");
-        return 2;
-    }
-    return 1;
+    const BankDump dump = {.kind = InstrumentBank::Voices,
+                           .bytes = reinterpret_cast<char*>(&vmem_bnk.vmem),
+                           .size = static_cast<int>(sizeof vmem_bnk.vmem),
+                           .format = VMEM_FORMAT,
+                           .name = nullptr,
+                           .stored = BANK_ENTRIES,
+                           .SameEntry = SameSentVoice};
+    return SendBank(dump);
 }

@@ -274,7 +274,7 @@ void SendPatchToSynth(EFFBD* record)
 int GetPatchFromSynth(EFFBD* record)
 {
     if (midi->GetPatch(record) < 0) {
-        Problem("GetPatch EFFBD");
+        ReceiveProblem("GetPatch EFFBD");
         return -1;
     }
     return 0;

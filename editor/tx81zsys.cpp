@@ -280,7 +280,7 @@ void SendPatchToSynth(SYSBD* p)
 int GetPatchFromSynth(SYSBD* p)
 {
     if (midi->GetPatch(p) < 0) {
-        Problem("GetPatch SYSBD");
+        ReceiveProblem("GetPatch SYSBD");
         return -1;
     }
     return 0;

@@ -312,6 +312,8 @@ int RunOnQt(int argc, char** argv, int (*entry)())
     // QApplication keeps a reference to the argument count for its lifetime.
     static int argumentCount = 0;
     argumentCount = argc;
+    Backend* previous = nullptr;
+    bool installed = false;
     try {
         std::optional<QApplication> application;
         if (!QApplication::instance())
@@ -319,13 +321,15 @@ int RunOnQt(int argc, char** argv, int (*entry)())
         int result = 1;
         {
             QtBackend backend;
-            SetBackend(&backend);
+            previous = SetBackend(&backend);
+            installed = true;
             result = entry ? entry() : 1;
-            SetBackend(nullptr);
         }
+        SetBackend(previous);
         return result;
     } catch (...) {
-        SetBackend(nullptr);
+        if (installed)
+            SetBackend(previous);
         return 1;
     }
 }
