@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bank_transfer.h"
+#include "edit_session.h"
 #include "problem.h"
 
 namespace {
@@ -133,6 +134,15 @@ constexpr BankFrame PMEM_FRAME = {.format = NAMED_FORMAT, .name = PMEM_NAME};
 const char* PerfName(int ix) { return pmem_bnk.p[ix].PerfName; }
 void UnpackPerf(int ix) { Pmem2Pced(static_cast<unsigned>(ix), pb0, &pmem_bnk); }
 
+// The bank's performance to the edit buffer; what the entry does not hold is the editor's.
+void AuditionPerf(int ix)
+{
+    PCED record = pb0 ? *pb0 : PCED{};
+    Pmem2Pced(static_cast<unsigned>(ix), &record, &pmem_bnk);
+    if (!midi || midi->SndPatch(&record) < 0)
+        Problem("SndPatch PCED");
+}
+
 }  // namespace
 
 const BankLibrary PERF_LIBRARY = {
@@ -151,6 +161,8 @@ const BankLibrary PERF_LIBRARY = {
     .frame = &PMEM_FRAME,
     .listLabel = "&Performances:",
     .entryCommentLabel = "Performance &comment:",
+    .Audition = AuditionPerf,
+    .SendBack = SendEditedRecord,
 };
 
 void AllocComment() { ::AllocComment(PERF_LIBRARY); }

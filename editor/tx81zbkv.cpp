@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bank_transfer.h"
+#include "edit_session.h"
 #include "problem.h"
 #include "tx81zrvd.h"
 
@@ -215,6 +216,18 @@ constexpr BankFrame VMEM_FRAME = {.format = 4, .name = nullptr, .inBank = true};
 const char* VoiceName(int ix) { return vmem_bnk.vmem.vmem[ix].vbdf.voicename; }
 void UnpackVoice(int ix) { Vmem2VbAb(static_cast<unsigned>(ix), vb0, ab0, &vmem_bnk); }
 
+// The bank's voice to the edit buffer, its additional part first, as the editor sends a voice.
+void AuditionVoice(int ix)
+{
+    VCED voice{};
+    ACED additional{};
+    Vmem2VbAb(static_cast<unsigned>(ix), &voice, &additional, &vmem_bnk);
+    if (!midi || midi->SndPatch(&additional) < 0)
+        Problem("SndPatch ACED");
+    else if (midi->SndPatch(&voice) < 0)
+        Problem("SndPatch VCED");
+}
+
 }  // namespace
 
 const BankLibrary VOICE_LIBRARY = {
@@ -231,6 +244,8 @@ const BankLibrary VOICE_LIBRARY = {
     .ListDialog = READVCEDLG,
     .state = &bank_state,
     .frame = &VMEM_FRAME,
+    .Audition = AuditionVoice,
+    .SendBack = SendEditedRecord,
 };
 
 void AllocComment() { ::AllocComment(VOICE_LIBRARY); }

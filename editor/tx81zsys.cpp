@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "edit_session.h"
 #include "home_dir.h"
 #include "msgbox.h"
 #include "problem.h"
@@ -71,6 +72,31 @@ void ShowTune(HWND hDlg)
     SetDlgItemText(hDlg, ID_TUNE_TEXT, text);
 }
 
+// The setup as its history sees it: its controls and greeting step by step;
+// no command puts a whole setup in while the dialog is open.
+class SetupEdits final : public EditedRecord {
+public:
+    void Take(RecordImage& image) override
+    {
+        SYSBD record = sy;
+        e->SaveSetup(&record);
+        std::memcpy(image.bytes.data(), &record, sizeof record);
+    }
+
+    bool Store(int group, int param, char value) override
+    {
+        if (group != GROUP_SYSBD || param < 0 || param >= static_cast<int>(sizeof sy))
+            return false;
+        reinterpret_cast<char*>(&sy)[param] = value;
+        return true;
+    }
+
+    void Retitle() override {}   // one page, no compare: its title stays
+};
+static_assert(sizeof(SYSBD) <= sizeof(RecordImage::bytes));
+
+SetupEdits setupEdits;
+
 BOOL Open(HWND hDlg)
 {
     FlushListBoxesAtDelete = 0;
@@ -84,11 +110,15 @@ BOOL Open(HWND hDlg)
     ShowTune(hDlg);
     if (fromFile)
         SendPatchToSynth(&sy);
+    OpenEditSession(setupEdits);
+    EditPageOpened(hDlg, "SYSSETUP");
     return TRUE;
 }
 
 BOOL Close(HWND hDlg)
 {
+    EditPageClosed(hDlg);
+    CloseEditSession();
     e->SaveSetup(&sy);
     midi->PatchToFile(InHome(SYSBD_DUMP).c_str(), &sy);
     FlushListBoxesAtDelete = 1;
@@ -132,10 +162,16 @@ void CheckCommand(HWND hDlg, MidiCheckButton& box)
 
 void GreetingNotification(HWND hDlg, WORD code)
 {
-    if (code == EN_SETFOCUS || code == EN_KILLFOCUS)
+    if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
         fsm_name_status = code;
-    else if (code == EN_CHANGE && fsm_name_status == EN_SETFOCUS && e)
+        if (code == EN_KILLFOCUS)
+            TextLeft();
+    } else if (code == EN_CHANGE && fsm_name_status == EN_SETFOCUS && !PuttingTextBack() && e) {
+        char before[GREETING_LENGTH];
+        std::memcpy(before, sy.id, GREETING_LENGTH);
         SendGmmToSynth(hDlg, &sy);
+        TextTyped(hDlg, ID_GREETING, GROUP_SYSBD, P_GREETING, before, sy.id, GREETING_LENGTH);
+    }
 }
 
 BOOL Command(HWND hDlg, WPARAM id, WORD notification)
@@ -144,7 +180,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
         GreetingNotification(hDlg, notification);
         return TRUE;
     }
-    if (!e)   // a control speaking while the controls are built or released
+    if (!e || EditCommand(id))   // a control speaking while the controls are built or released
         return TRUE;
     if (id == IDOK || id == IDCANCEL)
         return Close(hDlg);

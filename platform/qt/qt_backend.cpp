@@ -15,6 +15,7 @@
 #include <set>
 
 #include "qt_controls.h"
+#include "qt_dialog_keys.h"
 #include "qt_message_box.h"
 #include "qt_support.h"
 #include "qt_window.h"
@@ -140,8 +141,10 @@ QtBackend::QtBackend() : state_(std::make_unique<State>())
     font.setPixelSize(FONT_PIXEL_SIZE);
     QApplication::setFont(font);
     QApplication::setQuitOnLastWindowClosed(false);
-    if (QCoreApplication* application = QCoreApplication::instance())
+    if (QCoreApplication* application = QCoreApplication::instance()) {
         application->installEventFilter(&state_->quitWatcher);
+        WatchDialogKeys(*application);
+    }
 }
 
 QtBackend::~QtBackend()

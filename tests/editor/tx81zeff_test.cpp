@@ -258,7 +258,8 @@ TEST_F(EffectTest, AnEffectTakenFromANewBankIsShownAndSentAndSaveStoresTheMovedO
     then([] { UserScroll(item(101), SB_LINEDOWN, 0); });
     menu(504);
     runProgram();
-    EXPECT_EQ(sent, (std::vector<std::string>{NamedDump(S2, DEFAULT_EFFBD)}));
+    // Heard when clicked, then sent as the effect chosen.
+    EXPECT_EQ(sent, (std::vector<std::string>{NamedDump(S2, DEFAULT_EFFBD), NamedDump(S2, DEFAULT_EFFBD)}));
     EXPECT_EQ(effect_librarian::curr_eff, 4);
     EXPECT_EQ(effect_librarian::eff_bnk[4].eff.ef1t, 1);
     EXPECT_EQ(effect_librarian::eff_bnk[5].eff.ef1t, 0);
