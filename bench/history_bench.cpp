@@ -116,6 +116,7 @@ void ThroughVoicePage()
 int main()
 {
     const ScratchHome home;   // the voice editor writes its dump files
+    SetBackend(&TheHeadlessBackend());   // no screen: the headless backend runs the page
     HistoryAlone();
     ThroughVoicePage();
     return 0;
