@@ -67,6 +67,7 @@ void Report(const char* what, double seconds, double floorBytes, const char* goa
 int main()
 {
     const ScratchHome home;   // a profile of defaults: VerifySend on
+    SetBackend(&TheHeadlessBackend());   // no screen: the headless backend answers the boxes
     Tx81zMidi link;
     link.ConfigChanel(0);
     midi = &link;
