@@ -267,13 +267,17 @@ void Edit(Work& work, const WindowRecord& box, const std::string& typed)
     work.steps.push_back(Always([handle] { UserFocus(handle); }));
     if (typed.empty())
         work.steps.push_back(Always([handle] { UserType(handle, ""); }));
-    // Each character is typed after the end of what the box holds then.
+    // Each character takes the place of what the box has selected then, or
+    // goes after the end of what it holds.
     for (const char c : typed) {
         work.steps.push_back([handle, c]() -> std::string {
             const WindowRecord* record = Manager().find(handle);
             if (!record)
                 return "the edit box has gone";
-            UserType(handle, record->text + c);
+            const std::string& text = record->text;
+            const std::size_t start = std::min(static_cast<std::size_t>(record->selectionStart), text.size());
+            const std::size_t end = std::max(start, std::min(static_cast<std::size_t>(record->selectionEnd), text.size()));
+            UserType(handle, start == end ? text + c : text.substr(0, start) + c + text.substr(end));
             return {};
         });
     }

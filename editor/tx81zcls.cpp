@@ -123,7 +123,10 @@ void MidiPotentiometer::MoveMessage(int value, UINT& message, LPARAM& lParam)
 BOOL ReadoutCommand(HWND hDlg, WPARAM id, LPARAM lParam)
 {
     if (MidiPotentiometer* slider = ReadoutOf(hDlg, static_cast<int>(id))) {
-        if (HIWORD(lParam) == EN_KILLFOCUS)
+        // A readout taken by a click or Tab has its text selected, so what is typed replaces it.
+        if (HIWORD(lParam) == EN_SETFOCUS)
+            SendDlgItemMessage(hDlg, slider->readout, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+        else if (HIWORD(lParam) == EN_KILLFOCUS)
             TakeTypedText(*slider);
         return TRUE;
     }

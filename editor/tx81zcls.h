@@ -79,7 +79,8 @@ public:
 //
 // What every dialog with readouts calls first for a WM_COMMAND, with its
 // wParam and lParam. A readout's own notifications are its business: when
-// it loses the focus, a text typed there moves its slider as one dropped
+// it gets the focus its text is selected, so that what is typed replaces
+// it; when it loses the focus, a text typed there moves its slider as one dropped
 // thumb (one SB_THUMBPOSITION to the dialog, so one parameter change) and
 // the readout shows the value as the instrument would; a text that names no
 // number is replaced by the value again. While a readout holds typed text
