@@ -11,6 +11,7 @@
 #include "profile.h"
 
 Tx81zMidi* midi = nullptr;
+void (*LinkChanged)() = nullptr;
 
 namespace {
 
@@ -56,7 +57,23 @@ Tx81zMidi::Tx81zMidi()
 }
 
 char Tx81zMidi::AskChanel() { return chanel; }
-void Tx81zMidi::ConfigChanel(char Init_chanel) { chanel = Init_chanel; }
+void Tx81zMidi::ConfigChanel(char Init_chanel)
+{
+    if (Init_chanel == chanel)
+        return;
+    chanel = Init_chanel;
+    lastAnswer = LinkAnswer::NotAsked;
+    if (LinkChanged)
+        LinkChanged();
+}
+
+int Tx81zMidi::Answered(int result)
+{
+    lastAnswer = result == 0 ? LinkAnswer::Answered : LinkAnswer::NoAnswer;
+    if (LinkChanged)
+        LinkChanged();
+    return result;
+}
 char Tx81zMidi::AskMPUtrack() { return MPUtrack; }
 void Tx81zMidi::ConfigMPUtrack(char Init_track) { MPUtrack = Init_track; }
 
@@ -199,7 +216,7 @@ int Tx81zMidi::GetPatch(char* Buf, int BufLen, int Ident)
     }
     io401_putcmd(CMD_STOP_SYSEX);
     delete[] answer;
-    return result;
+    return Answered(result);
 }
 
 int Tx81zMidi::GetPatch(char* Buf, int BufLen, const char* Ident)
@@ -224,7 +241,7 @@ int Tx81zMidi::GetPatch(char* Buf, int BufLen, const char* Ident)
     }
     io401_putcmd(CMD_STOP_SYSEX);
     delete[] answer;
-    return result;
+    return Answered(result);
 }
 
 // Written beside and renamed into place: a full disk never leaves an empty

@@ -321,6 +321,10 @@ constexpr int GROUP_PCED = 0x10;
 constexpr int GROUP_SYSBD = 0x107B;
 constexpr int GROUP_EFFBD = 0x107C;
 
+// What became of the link's last dump request: none made since the link's
+// interface or device number last changed, a whole answer, or none.
+enum class LinkAnswer { NotAsked, Answered, NoAnswer };
+
 //
 // The MIDI link to the TX81Z. Every transfer returns 0 when done and -1 when
 // it failed; nothing here shows a message, the callers report.
@@ -333,6 +337,7 @@ public:
     Tx81zMidi();
 
     char AskChanel();                  // device number 0..15, -1 = OFF
+    // A new device number; the last answer, if any, was on the old one.
     void ConfigChanel(char Init_chanel);
     char AskMPUtrack();                // MPU-401 track 0..7
     void ConfigMPUtrack(char Init_track);
@@ -406,16 +411,22 @@ public:
 
     char chanel;             // device number 0..15, -1 = OFF
     char MPUtrack;           // MPU-401 track 0..7
+    LinkAnswer lastAnswer = LinkAnswer::NotAsked;   // set by every dump request
 
 private:
     // Sends record bytes inside a message: each as its low 7 bits.
     int SndSeven(const char* Buf, int Len);
     // 0 once the interface has passed on what it was given, -1 when it could not.
     int SentOn();
+    // Keeps what a dump request brought (result 0: a whole answer) and tells LinkChanged; returns result.
+    int Answered(int result);
 };
 
 // The one link object, created by the main window.
 extern Tx81zMidi* midi;
+// Called after every dump request and every change of the device number,
+// so that what shows the link to the musician can follow; null: nothing does.
+extern void (*LinkChanged)();
 
 // Dump identities.
 constexpr int VCED_FORMAT = 3;
