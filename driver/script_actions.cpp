@@ -1,4 +1,4 @@
-// The verbs of a script: menu, click, rclick, key, scroll, select, dblclick, type, clear, answer, synth, interface, show, dump.
+// The verbs of a script: menu, click, rclick, key, focus, scroll, select, dblclick, type, clear, answer, synth, interface, show, dump.
 #include "script_actions.h"
 
 #include <algorithm>
@@ -162,6 +162,18 @@ std::string RightClick(ScriptWords& words, Work& work)
     }
     const HWND handle = window->handle;
     work.steps.push_back(Always([handle, x, y] { UserRightClick(handle, x, y); }));
+    return NothingMore(words);
+}
+
+// Any control the user can reach takes the focus, as a click or Tab gives it.
+std::string Focus(ScriptWords& words, Work& work)
+{
+    WindowRecord* control = nullptr;
+    if (std::string error = FindUsableControl(words, control, [](const WindowRecord&) { return true; }, "a control");
+        !error.empty())
+        return error;
+    const HWND handle = control->handle;
+    work.steps.push_back(Always([handle] { UserFocus(handle); }));
     return NothingMore(words);
 }
 
@@ -409,6 +421,7 @@ constexpr VerbEntry verbs[] = {
     {"menu", Menu, true},          {"click", Click, true},         {"rclick", RightClick, true},
     {"key", Key, true},            {"scroll", Scroll, true},       {"select", Select, true},
     {"dblclick", DoubleClick, true}, {"type", Type, true},         {"clear", Clear, true},
+    {"focus", Focus, true},
     {"answer", Answer, false},     {"synth", Synth, false},        {"interface", Interface, false},
     {"show", Show, true},          {"dump", Dump, true},
 };
