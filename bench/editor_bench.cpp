@@ -129,6 +129,7 @@ void VoicePageOpeningAndSliderMove()
 
 int main()
 {
+    SetBackend(&TheHeadlessBackend());   // no screen: the headless backend answers the boxes
     const ScratchHome home;   // the voice editor writes its dump files
     DialogOfHundredControls();
     VoicePageOpeningAndSliderMove();

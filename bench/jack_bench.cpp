@@ -134,6 +134,7 @@ int ChangeLatency()
 
 int main()
 {
+    SetBackend(&TheHeadlessBackend());   // no screen: the headless backend answers the boxes
     const ScratchHome home;   // the voice editor writes its dump files
     const std::string problem = JackServerProblem();
     if (!problem.empty()) {

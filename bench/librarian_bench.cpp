@@ -46,6 +46,7 @@ template <typename Work> double MillisecondsPerRun(int runs, Work work)
 
 int main()
 {
+    SetBackend(&TheHeadlessBackend());   // no screen: the headless backend answers the boxes
     std::string pattern = (fs::temp_directory_path() / "wexo-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         return 1;

@@ -101,6 +101,7 @@ int BankInRealTime()
 
 int main()
 {
+    SetBackend(&TheHeadlessBackend());   // no screen: the headless backend answers the boxes
     // The editor writes PCED.DMP where it runs: a scratch directory.
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "wexo-perf-bench";
     std::filesystem::create_directories(scratch);

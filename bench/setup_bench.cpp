@@ -89,6 +89,7 @@ BOOL PaintChords(HWND hDlg, UINT message, WPARAM, LPARAM)
 
 int main()
 {
+    SetBackend(&TheHeadlessBackend());   // no screen: the headless backend answers the boxes
     const std::string directory = ScratchDirectory();
     TheMachine().setRealTime(false);
     const HWND owner = Owner();

@@ -23,16 +23,16 @@ struct DumpFormat {
 constexpr std::uint8_t DUMP_NAMED_FORMAT = 0x7E;
 constexpr std::size_t DUMP_NAME_SIZE = 10;
 
-// The record kinds of the TX81Z's bulk dumps. Whether memory protection
-// covers the setups as well as the two memories is assumed.
+// The record kinds of the TX81Z's bulk dumps. Memory protection guards the
+// two memories, the voice and the performance banks.
 constexpr DumpFormat DUMP_FORMATS[] = {
     {DumpKind::Vced, 3, "", 93, false},
     {DumpKind::Aced, DUMP_NAMED_FORMAT, "LM  8976AE", 23, false},
     {DumpKind::Vmem, 4, "", 4096, true},
     {DumpKind::Pced, DUMP_NAMED_FORMAT, "LM  8976PE", 110, false},
     {DumpKind::Pmem, DUMP_NAMED_FORMAT, "LM  8976PM", 2432, true},
-    {DumpKind::Effect, DUMP_NAMED_FORMAT, "LM  8976S2", 55, true},
-    {DumpKind::System, DUMP_NAMED_FORMAT, "LM  8976S0", 27, true},
+    {DumpKind::Effect, DUMP_NAMED_FORMAT, "LM  8976S2", 55, false},
+    {DumpKind::System, DUMP_NAMED_FORMAT, "LM  8976S0", 27, false},
 };
 
 const DumpFormat& dumpFormat(DumpKind kind);

@@ -155,6 +155,7 @@ void damageDump(std::vector<Byte>& dump, AnswerDamage damage)
 Tx81zSimulator::Tx81zSimulator()
     : state_(factoryState(0))
 {
+    setMemoryProtect(true);   // as the instrument comes up
 }
 
 void Tx81zSimulator::connect(MidiInput* input)
@@ -187,12 +188,24 @@ void Tx81zSimulator::send(std::span<const std::uint8_t> message)
 
 void Tx81zSimulator::setPowered(bool on)
 {
+    if (on && !powered_)
+        setMemoryProtect(true);   // the instrument comes up protected
     powered_ = on;
 }
 
 bool Tx81zSimulator::powered() const
 {
     return powered_;
+}
+
+void Tx81zSimulator::setMemoryProtect(bool on)
+{
+    state_.system[SYSTEM_MEMORY_PROTECT] = on ? 1 : 0;
+}
+
+bool Tx81zSimulator::memoryProtected() const
+{
+    return state_.system[SYSTEM_MEMORY_PROTECT] != 0;
 }
 
 void Tx81zSimulator::setDevice(int device)
@@ -244,6 +257,7 @@ const Tx81zState& Tx81zSimulator::state() const
 void Tx81zSimulator::resetToFactory()
 {
     state_ = factoryState(device_);
+    setMemoryProtect(true);
     transmitChannel_ = device_;
     acedForNextVoice_.reset();
     damage_ = AnswerDamage::None;
@@ -353,7 +367,7 @@ bool Tx81zSimulator::takeDump(std::span<const std::uint8_t> message, const std::
     const std::optional<ReceivedDump> dump = parseDump(message);
     if (!dump)
         return false;
-    if (dump->format->memoryProtected && state_.system[SYSTEM_MEMORY_PROTECT] != 0)
+    if (dump->format->memoryProtected && memoryProtected())
         return false;
     switch (dump->format->kind) {
     case DumpKind::Aced:

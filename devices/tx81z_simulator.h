@@ -85,8 +85,10 @@ enum class AnswerDamage {
 // - the additional voice data (ACED) takes effect only with the voice (VCED)
 //   dump that directly follows it; a voice dump on its own resets it to all
 //   zeros; every voice dump switches all four operators on;
-// - memory protection (system byte 8 = 1) refuses dumps of the voice and
-//   performance memories and of both setups (assumed for the setups);
+// - memory protection (system byte 8 = 1) is on whenever it is switched on,
+//   as the instrument is after power-up, and then refuses the two banks
+//   (the voice and the performance memories); the edit buffers and both
+//   setups are taken as ever;
 // - dump requests of every kind; the request for the additional voice data is
 //   answered by that dump followed by the voice dump;
 // - answers carry the transmit channel in byte 2;
@@ -110,9 +112,14 @@ public:
     // A message it does not take (see above) is ignored without a trace.
     void send(std::span<const std::uint8_t> message) override;
 
-    // Switched off it neither hears nor answers anything; it keeps its memories.
+    // Switched off it neither hears nor answers anything; it keeps its
+    // memories. Switched on again it comes up with memory protection on.
     void setPowered(bool on);
     bool powered() const;
+    // Memory protection (system byte 8), as the instrument's panel or a
+    // parameter change switches it; on at the start.
+    void setMemoryProtect(bool on);
+    bool memoryProtected() const;
     // The device number it listens on (0..15) and answers with; moves the
     // transmit channel along and writes both into the system setup (bytes 1
     // and 2). Other values are ignored.
@@ -130,8 +137,9 @@ public:
 
     Tx81zState& state();
     const Tx81zState& state() const;
-    // Factory content for the current device number; forgets an additional
-    // voice data dump kept for the next voice dump and a damage not yet sent.
+    // Factory content for the current device number, memory protection on
+    // as after power-up; forgets an additional voice data dump kept for the
+    // next voice dump and a damage not yet sent.
     void resetToFactory();
 
     // The program numbers of the program changes seen on MIDI channel 0..15,

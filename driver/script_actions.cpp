@@ -1,9 +1,10 @@
-// The verbs of a script: menu, click, rclick, key, focus, scroll, select, dblclick, type, clear, answer, synth, interface, show, dump.
+// The verbs of a script: menu, click, rclick, key, focus, scroll, select, dblclick, type, clear, undo, redo, answer, synth, interface, show, dump.
 #include "script_actions.h"
 
 #include <algorithm>
 
 #include "control_state.h"
+#include "dialog_keys.h"
 #include "headless_backend.h"
 #include "input.h"
 #include "machine.h"
@@ -193,6 +194,24 @@ std::string Key(ScriptWords& words, Work& work)
     work.steps.push_back(Always([handle, vk] { UserKey(handle, vk); }));
     return NothingMore(words);
 }
+
+// A key of the dialog's own pressed and let go, as the musician does: Ctrl+Z, Ctrl+Y.
+std::string DialogKey(ScriptWords& words, Work& work, WORD key, BYTE modifiers, const char* name)
+{
+    const WindowRecord* window = ActiveWindow();
+    if (!window || window->kind != WindowKind::Dialog)
+        return "no dialog is open";
+    const HWND handle = window->handle;
+    work.steps.push_back([handle, key, modifiers, name]() -> std::string {
+        const bool taken = UserDialogKey(handle, key, modifiers, KeyMotion::Press, FocusTakesTyping());
+        UserDialogKey(handle, key, modifiers, KeyMotion::Release, FocusTakesTyping());
+        return taken ? "" : std::string("the active dialog takes no ") + name;
+    });
+    return NothingMore(words);
+}
+
+std::string Undo(ScriptWords& words, Work& work) { return DialogKey(words, work, 'Z', FCONTROL, "Ctrl+Z"); }
+std::string Redo(ScriptWords& words, Work& work) { return DialogKey(words, work, 'Y', FCONTROL, "Ctrl+Y"); }
 
 constexpr Named<WPARAM> scrollCodes[] = {
     {"lineup", SB_LINEUP},       {"linedown", SB_LINEDOWN},           {"pageup", SB_PAGEUP},
@@ -424,6 +443,7 @@ constexpr VerbEntry verbs[] = {
     {"focus", Focus, true},
     {"answer", Answer, false},     {"synth", Synth, false},        {"interface", Interface, false},
     {"show", Show, true},          {"dump", Dump, true},
+    {"undo", Undo, true},          {"redo", Redo, true},
 };
 
 const VerbEntry* FindVerb(std::string_view word)

@@ -75,9 +75,8 @@ int ScriptRun::run(int (*entry)())
 
 void ScriptRun::install()
 {
-    previousBackend_ = &CurrentBackend();
     HeadlessBackend& backend = TheHeadlessBackend();
-    SetBackend(&backend);
+    previousBackend_ = SetBackend(&backend);
     backend.clearInput();
     backend.clearAnswers();
     backend.setEndOfInput([this] { return wait(); });
@@ -112,7 +111,7 @@ void ScriptRun::uninstall()
     backend.setEndOfInput(nullptr);
     backend.clearInput();
     backend.clearAnswers();
-    SetBackend(previousBackend_ == &backend ? nullptr : previousBackend_);
+    SetBackend(previousBackend_);
 }
 
 // Only windows that carry a title: the program's dialogs and top-level windows.

@@ -1,8 +1,9 @@
 // Reading a script line: words, numbers, \xHH bytes, names regardless of case.
 #include "script_words.h"
 
-#include <cctype>
 #include <charconv>
+
+#include "letter_case.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const char lower = LowerCase(c);
     if (lower >= 'a' && lower <= 'f')
         return lower - 'a' + 10;
     return -1;
@@ -76,11 +77,5 @@ std::string DecodeBytes(std::string_view text)
 
 bool SameWord(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k])))
-            return false;
-    }
-    return true;
+    return SameTextIgnoringCase(a, b);
 }

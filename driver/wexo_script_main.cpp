@@ -4,9 +4,7 @@
 #include <string_view>
 
 #include "script_driver.h"
-
-// The program's entry, provided by the shell.
-int WexoProgramEntry();
+#include "wexo_entry.h"
 
 namespace {
 constexpr const char* USAGE =

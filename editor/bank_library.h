@@ -43,6 +43,13 @@ struct BankLibrary {
     // "Effect &comment:"); null keeps the dialog's own, which name voices.
     const char* listLabel = nullptr;
     const char* entryCommentLabel = nullptr;
+    // Sends entry ix (0..31) to the instrument's edit buffer as one dump, so
+    // that it is heard while the bank list is open; the editor's record stays
+    // as it is. Null: the list sends nothing.
+    void (*Audition)(int ix) = nullptr;
+    // Sends the record the editor holds back to the edit buffer, after an
+    // audition that CANCEL ends. Null: nothing is sent back.
+    void (*SendBack)() = nullptr;
 };
 
 // Replaces the comments by empty ones.
@@ -58,7 +65,9 @@ void ShowNamed(const char* text, const char* name);
 bool ConfirmNewBank(const BankLibrary& library);
 
 // Runs the bank list "ReadVceDlg" with the library's ListDialog: OK (1) unpacks the chosen
-// entry through Unpack and makes it the current one; CANCEL gives 2.
+// entry through Unpack and makes it the current one; CANCEL gives 2. Each
+// entry the musician selects is auditioned (Audition); CANCEL after that
+// sends the editor's record back (SendBack); a double click is OK.
 int RunBankList(const BankLibrary& library, HWND hDlg);
 
 // Runs the open dialog on the library's pattern (first asking to save the

@@ -19,6 +19,7 @@ constexpr int ENTRY_SIZE = 16;   // "%2d: %-10.10s": 16 characters
 // every librarian.
 FixedListBox* list = nullptr;
 int old_sel = 0;   // the entry whose comment field 103 shows
+int auditioned = -1;   // the entry last sent to the edit buffer, -1 while none was
 
 bool IsEntry(int ix) { return ix >= 0 && ix < BANK_ENTRIES; }
 
@@ -56,11 +57,22 @@ BOOL Opening(const BankLibrary& library, HWND hDlg)
         SetDlgItemText(hDlg, ID_ENTRY_COMMENT, cmt->GetElemComment(current));
     }
     old_sel = current;
+    auditioned = -1;
     return TRUE;
+}
+
+// The entry selected is heard at once; selecting it again sends nothing more.
+void Audition(const BankLibrary& library, int entry)
+{
+    if (!library.Audition || !IsEntry(entry) || entry == auditioned)
+        return;
+    library.Audition(entry);
+    auditioned = entry;
 }
 
 void SelectionChanged(const BankLibrary& library, HWND hDlg)
 {
+    Audition(library, list->AskValue());
     Comment32* cmt = *library.comments;
     if (!cmt)
         return;
@@ -77,6 +89,14 @@ void Closing(HWND hDlg, int result)
     delete list;
     list = nullptr;
     FlushListBoxesAtDelete = 0;
+}
+
+// CANCEL: what the editor had on the instrument goes back there.
+void Cancelled(const BankLibrary& library, HWND hDlg)
+{
+    if (auditioned >= 0 && library.SendBack)
+        library.SendBack();
+    Closing(hDlg, 2);
 }
 
 void Confirmed(const BankLibrary& library, HWND hDlg)
@@ -105,12 +125,14 @@ BOOL BankListDialog(const BankLibrary& library, HWND hDlg, UINT message, WPARAM 
         case ID_ENTRIES:
             if (HIWORD(lParam) == LBN_SELCHANGE && list)
                 SelectionChanged(library, hDlg);
+            else if (HIWORD(lParam) == LBN_DBLCLK && list)
+                Confirmed(library, hDlg);
             break;
         case IDOK:
             if (list)
                 Confirmed(library, hDlg);
             break;
-        case IDCANCEL: Closing(hDlg, 2); break;
+        case IDCANCEL: Cancelled(library, hDlg); break;
         default: break;
         }
         return TRUE;

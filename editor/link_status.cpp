@@ -51,12 +51,18 @@ std::string AnswerStatus()
 {
     if (!midi || midi->AskChanel() < 0)
         return "";
-    switch (midi->lastAnswer) {
-    case LinkAnswer::Answered: return "TX81Z answers on channel " + ChannelText(midi->AskChanel());
-    case LinkAnswer::NoAnswer: return "no answer: check the cables, the device number and Sys Info AVAIL";
-    case LinkAnswer::NotAsked: break;
+    if (!midi->AskedSinceLinkChanged())
+        return "TX81Z not asked yet: Receive in an editor asks it";
+    switch (midi->AskLastAnswer()) {
+    case AnswerSeen::Accepted: return "TX81Z answers on channel " + ChannelText(midi->AskChanel());
+    case AnswerSeen::OtherDevice:
+        return "TX81Z answers as device " + ChannelText(static_cast<char>(midi->AskAnsweringDevice()))
+             + ", not " + ChannelText(midi->AskChanel());
+    case AnswerSeen::NotAsked:
+    case AnswerSeen::Nothing:
+    case AnswerSeen::Damaged: break;
     }
-    return "TX81Z not asked yet: Receive in an editor asks it";
+    return "no answer: check the cables, the device number and Sys Info AVAIL";
 }
 
 void ShowLinkStatus(HWND hMain)
@@ -78,9 +84,15 @@ void ShowLinkStatus(HWND hMain)
 void NoteMidiInterface(const std::string& name)
 {
     if (name != interfaceName && midi)
-        midi->lastAnswer = LinkAnswer::NotAsked;
+        midi->ForgetAnswer();
     interfaceName = name;
     Refresh();
+}
+
+bool StatusShown()
+{
+    const HWND hMain = StatusWindow();
+    return hMain && GetDlgItem(hMain, ID_STATUS_RESULT);
 }
 
 void SetStatusLine(const char* text)

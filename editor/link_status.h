@@ -21,6 +21,10 @@ void NoteMidiInterface(const std::string& name);
 // main window has its status lines.
 void SetStatusLine(const char* text);
 
+// True while a main window shows the status lines, so that a result put
+// there with SetStatusLine is seen without a message box.
+bool StatusShown();
+
 // The status lines' texts as they are now (the main window shows these).
 std::string InterfaceStatus();
 std::string DeviceStatus();

@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "io401.h"
+#include "channel_message.h"
 #include "problem.h"
 #include "tx81zmid.h"
 
@@ -23,9 +23,7 @@ const char* const rhythm_tab[] = {
 namespace {
 
 constexpr int ID_INSTR1 = 101, ID_INSTR2 = 102, ID_INSTR3 = 103, ID_RHYTHM = 104;
-constexpr unsigned char MPU_SEND_CHANNEL_MESSAGE = 0xD0;   // + track 0..7
-constexpr unsigned char PROGRAM_CHANGE = 0xC0;             // + channel 0..15
-constexpr int MPU_TRACKS = 8;
+constexpr unsigned char PROGRAM_CHANGE = 0xC0;   // + channel 0..15
 
 Mt260* p = nullptr;
 
@@ -44,16 +42,8 @@ void Mt260::SendToMt260(int ix, FixedComboBox& Instr)
     const short program = Instr.AskValue();
     if (program < 0)
         return;
-    const int track = static_cast<unsigned char>(midi->AskMPUtrack());
-    if (track >= MPU_TRACKS) {
-        Problem("Cannot send to MT260");
-        return;
-    }
-    // Stale acknowledges and stray input would otherwise be taken for the command's answer.
-    syncronizeMPU();
-    if (io401_putcmd(static_cast<unsigned char>(MPU_SEND_CHANNEL_MESSAGE + track)) < 0 ||
-        io401_putdata(static_cast<unsigned char>(PROGRAM_CHANGE + ix)) < 0 ||
-        io401_putdata(static_cast<unsigned char>(program)) < 0)
+    const unsigned char change[] = {static_cast<unsigned char>(PROGRAM_CHANGE + ix), static_cast<unsigned char>(program)};
+    if (SndChannelMessage(change, sizeof change) < 0)
         Problem("Cannot send to MT260");
 }
 

@@ -1,9 +1,10 @@
-// The program's error box, one per user action, and the question before a bank goes to the instrument.
+// The program's error box, one per user action, what a failed receive saw, and the question before a bank goes to the instrument.
 #include "problem.h"
 
 #include <string>
 
 #include "msgbox.h"
+#include "tx81zmid.h"
 #include "user.h"
 
 namespace {
@@ -12,7 +13,8 @@ constexpr const char* CAPTION = "Error Situation";
 
 // The failures of the action under way, shown when it is over.
 struct PendingProblem {
-    std::string text;   // the first
+    std::string text;     // the first
+    std::string detail;   // what the first failure saw, on a line of its own
     int count = 0;
     DWORD action = 0;
 };
@@ -23,6 +25,33 @@ int ShowBox(const std::string& text)
     return MessageBox(GetActiveWindow(), text.c_str(), CAPTION, MB_OK | MB_ICONSTOP);
 }
 
+std::string WithDetail(const std::string& text, const std::string& detail)
+{
+    return detail.empty() ? text : text + "\n" + detail;
+}
+
+int ShowProblem(const char* text, const std::string& detail)
+{
+    const DWORD action = GetUserAction();
+    if (pending.count > 0 && pending.action != action)
+        ShowPendingProblems();
+    if (action == 0)
+        return ShowBox(WithDetail(text ? text : "", detail));
+    if (pending.count++ == 0) {
+        pending.text = text ? text : "";
+        pending.detail = detail;
+        pending.action = action;
+        SetUserActionDoneHook(ShowPendingProblems);   // shows it once the action is over
+    }
+    return IDOK;
+}
+
+// A device number as Configure shows it: 1..16, or OFF.
+std::string ShownChannel(int device)
+{
+    return device < 0 ? "OFF" : std::to_string(device + 1);
+}
+
 } // namespace
 
 void ShowPendingProblems()
@@ -31,23 +60,41 @@ void ShowPendingProblems()
         return;
     const PendingProblem shown = pending;
     pending = {};
-    ShowBox(shown.count == 1 ? shown.text
-                             : shown.text + " (" + std::to_string(shown.count) + " messages not sent)");
+    const std::string first =
+        shown.count == 1 ? shown.text : shown.text + " (" + std::to_string(shown.count) + " messages not sent)";
+    ShowBox(WithDetail(first, shown.detail));
 }
 
 int Problem(const char* text)
 {
-    const DWORD action = GetUserAction();
-    if (pending.count > 0 && pending.action != action)
-        ShowPendingProblems();
-    if (action == 0)
-        return ShowBox(text ? text : "");
-    if (pending.count++ == 0) {
-        pending.text = text ? text : "";
-        pending.action = action;
-        SetUserActionDoneHook(ShowPendingProblems);   // shows it once the action is over
+    return ShowProblem(text, "");
+}
+
+std::string FailedReceiveHint()
+{
+    if (!midi)
+        return "";
+    switch (midi->AskLastAnswer()) {
+    case AnswerSeen::Nothing:
+        return "The TX81Z did not answer: check both MIDI cables, that it receives on the MIDI channel of "
+               "File > Configure, and Sys Info AVAIL (UTILITY, SYS).";
+    case AnswerSeen::OtherDevice: {
+        const std::string seen = ShownChannel(midi->AskAnsweringDevice());
+        const std::string hint =
+            "The TX81Z answered as device " + seen + ": set MIDI channel " + seen + " in File > Configure";
+        // With the channel OFF there is no transmit channel to match.
+        return midi->AskChanel() < 0 ? hint : hint + ", or its transmit channel to " + ShownChannel(midi->AskChanel());
     }
-    return IDOK;
+    case AnswerSeen::Accepted:
+    case AnswerSeen::NotAsked:
+    case AnswerSeen::Damaged: break;
+    }
+    return "";
+}
+
+int ReceiveProblem(const char* text)
+{
+    return ShowProblem(text, FailedReceiveHint());
 }
 
 bool AskSendBank(InstrumentBank bank)

@@ -1,5 +1,6 @@
-// The program's error box, shown once per user action, and the question asked before a bank replaces the instrument's.
+// The program's error box, shown once per user action, what a failed receive saw, and the question asked before a bank replaces the instrument's.
 #pragma once
+#include <string>
 
 // Shows text in a message box owned by the active window, caption "Error
 // Situation", stop icon, OK button; returns the box's result. Within one
@@ -8,6 +9,16 @@
 // action's failures: "SndData Parameter (10 messages not sent)"; the box
 // then returns IDOK at once. Outside any action the box shows at once.
 int Problem(const char* text);
+
+// Problem(text) for a receive that failed, followed on a line of its own by
+// what the link saw (FailedReceiveHint), when that says more.
+int ReceiveProblem(const char* text);
+// What the link's last failed request saw, in the musician's terms: no answer
+// at all (check the cables, the channel, Sys Info AVAIL), or an answer from
+// another device number ("The TX81Z answered as device N: ..."); empty when
+// there is nothing to add (the request could not be sent, the answer came
+// damaged, or it was accepted).
+std::string FailedReceiveHint();
 
 // Shows the box of the action so far now, before anything else asks the
 // user (a question in the middle of a command).

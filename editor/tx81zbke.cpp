@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "edit_session.h"
+#include "problem.h"
+
 namespace effect_librarian {
 
 EFFBNK eff_bnk[NUMEFFECTS]{};
@@ -19,6 +22,14 @@ namespace {
 
 const char* EffectName(int ix) { return eff_bnk[ix].EffName; }
 void UnpackEffect(int ix) { std::memcpy(ef0, &eff_bnk[ix].eff, sizeof(EFFBD)); }
+
+void AuditionEffect(int ix)
+{
+    EFFBD record;
+    std::memcpy(&record, &eff_bnk[ix].eff, sizeof record);
+    if (!midi || midi->SndPatch(&record) < 0)
+        Problem("SndPatch EFFBD");
+}
 
 }  // namespace
 
@@ -37,6 +48,8 @@ const BankLibrary EFFECT_LIBRARY = {
     .state = &bank_state,
     .listLabel = "&Effects:",
     .entryCommentLabel = "Effect &comment:",
+    .Audition = AuditionEffect,
+    .SendBack = SendEditedRecord,
 };
 
 void AllocComment() { ::AllocComment(EFFECT_LIBRARY); }

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "bank_transfer.h"
+#include "edit_session.h"
 #include "problem.h"
 
 namespace {
@@ -63,9 +65,10 @@ void pack_instrument(PMEM_INSTR& p, const PCED_INSTR& e)
 
 }  // namespace
 
-void Pmem2Pced(unsigned ix, PCED* pced, PMEM* pmem)
+namespace {
+
+void UnpackSlot(const PMEM_PERF& p, PCED* pced)
 {
-    const PMEM_PERF& p = pmem->p[ix];
     for (int k = 0; k < NUM_INSTRUMENTS; ++k)
         unpack_instrument(pced->i[k], p.i[k]);
     pced->uTuneTable = p.uTuneTable;
@@ -73,6 +76,21 @@ void Pmem2Pced(unsigned ix, PCED* pced, PMEM* pmem)
     pced->Effect = p.w65.Effect;
     pced->uTuneKey = p.w65.uTuneKey;
     std::memcpy(pced->PerfName, p.PerfName, sizeof pced->PerfName);
+}
+
+}  // namespace
+
+void Pmem2Pced(unsigned ix, PCED* pced, PMEM* pmem)
+{
+    UnpackSlot(pmem->p[ix], pced);
+}
+
+bool SamePerf(const PMEM& a, const PMEM& b, unsigned ix)
+{
+    PCED pa{}, pb{};
+    UnpackSlot(a.p[ix], &pa);
+    UnpackSlot(b.p[ix], &pb);
+    return std::memcmp(&pa, &pb, sizeof pa) == 0;
 }
 
 void Pced2Pmem(unsigned ix, PMEM* pmem, PCED* pced)
@@ -116,6 +134,15 @@ constexpr BankFrame PMEM_FRAME = {.format = NAMED_FORMAT, .name = PMEM_NAME};
 const char* PerfName(int ix) { return pmem_bnk.p[ix].PerfName; }
 void UnpackPerf(int ix) { Pmem2Pced(static_cast<unsigned>(ix), pb0, &pmem_bnk); }
 
+// The bank's performance to the edit buffer; what the entry does not hold is the editor's.
+void AuditionPerf(int ix)
+{
+    PCED record = pb0 ? *pb0 : PCED{};
+    Pmem2Pced(static_cast<unsigned>(ix), &record, &pmem_bnk);
+    if (!midi || midi->SndPatch(&record) < 0)
+        Problem("SndPatch PCED");
+}
+
 }  // namespace
 
 const BankLibrary PERF_LIBRARY = {
@@ -134,6 +161,8 @@ const BankLibrary PERF_LIBRARY = {
     .frame = &PMEM_FRAME,
     .listLabel = "&Performances:",
     .entryCommentLabel = "Performance &comment:",
+    .Audition = AuditionPerf,
+    .SendBack = SendEditedRecord,
 };
 
 void AllocComment() { ::AllocComment(PERF_LIBRARY); }
@@ -175,7 +204,7 @@ int ReceiveBankFile(HWND hDlg, PCED* pb)
     if (!MaySetBankAside(PERF_LIBRARY, hDlg))
         return 2;
     if (!midi || midi->GetPatch(&pmem_bnk) != 0) {
-        Problem("Cannot receive bank file");
+        ReceiveProblem("Cannot receive bank file");
         return 2;
     }
     BankReplaced(PERF_LIBRARY);
@@ -204,13 +233,29 @@ void WriteBankFile(HWND hDlg, PCED* pb)
 
 void ClosePerfBankFile() { CloseBank(PERF_LIBRARY); }
 
+namespace {
+
+// The instrument has memories for performances 1..24 only.
+constexpr int STORED_PERFORMANCES = 24;
+
+bool SameSentPerf(const char* sent, const char* back, int ix)
+{
+    return SamePerf(*reinterpret_cast<const PMEM*>(sent), *reinterpret_cast<const PMEM*>(back),
+                    static_cast<unsigned>(ix));
+}
+
+}  // namespace
+
 int SendBankFile(HWND, PCED*)
 {
-    if (!midi || midi->SndPatch(&pmem_bnk) != 0) {
-        Problem("Cannot send bank file");
-        return 2;
-    }
-    return 1;
+    const BankDump dump = {.kind = InstrumentBank::Performances,
+                           .bytes = reinterpret_cast<char*>(&pmem_bnk),
+                           .size = static_cast<int>(sizeof pmem_bnk),
+                           .format = NAMED_FORMAT,
+                           .name = PMEM_NAME,
+                           .stored = STORED_PERFORMANCES,
+                           .SameEntry = SameSentPerf};
+    return SendBank(dump);
 }
 
 BOOL READPERFDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)

@@ -12,6 +12,10 @@ void Pmem2Pced(unsigned ix, PCED* pced, PMEM* pmem);
 // cut to its width (Nshift 64 is stored as 0); bits no field owns stay as
 // they were.
 void Pced2Pmem(unsigned ix, PMEM* pmem, PCED* pced);
+// Whether performance slot ix (0..31, not checked) holds the same
+// performance in both banks: every field of its edit record alike; bit 7 of
+// the packed bytes is not compared.
+bool SamePerf(const PMEM& a, const PMEM& b, unsigned ix);
 // Every slot becomes the default performance "INIT-INIT!": instrument k plays
 // voice I01 + k on channel k + 1, one note, full key range, both outputs.
 // Bit 7 of the packed bytes is left as it was.
@@ -78,8 +82,10 @@ void WriteBankFile(HWND hDlg, PCED* pb);
 // then its comments, and releases them. A write that fails (also for a bank
 // without file) shows "Cannot write to bank file " and the name, and keeps them.
 void ClosePerfBankFile();
-// Sends the bank's 32 performances to the synth as one bulk dump. 1; 2 when
-// the send fails ("Cannot send bank file").
+// "Send Bank...": asks first, sends the bank's 32 performances to the synth
+// as one bulk dump and, with "Verify bank sends" on, checks the 24 the synth
+// keeps (see SendBank). 1 when sent (and kept); 2 when cancelled, when the
+// send fails ("Cannot send bank file") or when the synth did not keep them.
 int SendBankFile(HWND hDlg, PCED* pb);
 
 // The bank list of the performance bank, on the dialog "ReadVceDlg".

@@ -1,8 +1,11 @@
 // Voice bank conversions between a packed bank slot and the edit records, the new bank, and the voice librarian's operations.
 #include "tx81zbkv.h"
 
+#include <cstddef>
 #include <cstring>
 
+#include "bank_transfer.h"
+#include "edit_session.h"
 #include "problem.h"
 #include "tx81zrvd.h"
 
@@ -84,10 +87,12 @@ void pack_operator(VMEM_VBDF_OP& p, VMEM_AVBDF_OP& pa, const VCED_OP& e, const A
 
 }  // namespace
 
-void Vmem2VbAb(unsigned ix, VCED* vb, ACED* ab, VMEM_BANK* vm)
+namespace {
+
+void UnpackVoice(const VMEM_VOICE& slot, VCED* vb, ACED* ab)
 {
-    const VMEM_VBDF& p = vm->vmem.vmem[ix].vbdf;
-    const VMEM_AVBDF& pa = vm->vmem.vmem[ix].avbdf;
+    const VMEM_VBDF& p = slot.vbdf;
+    const VMEM_AVBDF& pa = slot.avbdf;
 
     for (int k = 0; k < 4; ++k)
         unpack_operator(vb->op[k], ab->op[k], p.op[k], pa.op[k]);
@@ -123,6 +128,22 @@ void Vmem2VbAb(unsigned ix, VCED* vb, ACED* ab, VMEM_BANK* vm)
     ab->rev = pa.rev;
     ab->fcpitch = pa.fcpitch;
     ab->fcampli = pa.fcampli;
+}
+
+}  // namespace
+
+void Vmem2VbAb(unsigned ix, VCED* vb, ACED* ab, VMEM_BANK* vm)
+{
+    UnpackVoice(vm->vmem.vmem[ix], vb, ab);
+}
+
+bool SameVoice(const VMEM& a, const VMEM& b, unsigned ix)
+{
+    VCED va{}, vb{};
+    ACED aa{}, ab{};
+    UnpackVoice(a.vmem[ix], &va, &aa);
+    UnpackVoice(b.vmem[ix], &vb, &ab);
+    return std::memcmp(&va, &vb, offsetof(VCED, dx21_only)) == 0 && std::memcmp(&aa, &ab, sizeof aa) == 0;
 }
 
 void VbAb2Vmem(unsigned ix, VMEM_BANK* vm, VCED* vb, ACED* ab)
@@ -195,6 +216,18 @@ constexpr BankFrame VMEM_FRAME = {.format = 4, .name = nullptr, .inBank = true};
 const char* VoiceName(int ix) { return vmem_bnk.vmem.vmem[ix].vbdf.voicename; }
 void UnpackVoice(int ix) { Vmem2VbAb(static_cast<unsigned>(ix), vb0, ab0, &vmem_bnk); }
 
+// The bank's voice to the edit buffer, its additional part first, as the editor sends a voice.
+void AuditionVoice(int ix)
+{
+    VCED voice{};
+    ACED additional{};
+    Vmem2VbAb(static_cast<unsigned>(ix), &voice, &additional, &vmem_bnk);
+    if (!midi || midi->SndPatch(&additional) < 0)
+        Problem("SndPatch ACED");
+    else if (midi->SndPatch(&voice) < 0)
+        Problem("SndPatch VCED");
+}
+
 }  // namespace
 
 const BankLibrary VOICE_LIBRARY = {
@@ -211,6 +244,8 @@ const BankLibrary VOICE_LIBRARY = {
     .ListDialog = READVCEDLG,
     .state = &bank_state,
     .frame = &VMEM_FRAME,
+    .Audition = AuditionVoice,
+    .SendBack = SendEditedRecord,
 };
 
 void AllocComment() { ::AllocComment(VOICE_LIBRARY); }
@@ -253,7 +288,7 @@ int ReceiveBankFile(HWND hDlg, VCED* vb, ACED* ab)
     if (!MaySetBankAside(VOICE_LIBRARY, hDlg))
         return 2;
     if (!midi || midi->GetPatch(&vmem_bnk.vmem) != 0) {
-        Problem("Cannot receive bank file");
+        ReceiveProblem("Cannot receive bank file");
         return 2;
     }
     BankReplaced(VOICE_LIBRARY);
@@ -283,13 +318,24 @@ void WriteBankFile(HWND hDlg, VCED* vb, ACED* ab)
 
 void CloseVoiceBankFile() { CloseBank(VOICE_LIBRARY); }
 
+namespace {
+
+bool SameSentVoice(const char* sent, const char* back, int ix)
+{
+    return SameVoice(*reinterpret_cast<const VMEM*>(sent), *reinterpret_cast<const VMEM*>(back),
+                     static_cast<unsigned>(ix));
+}
+
+}  // namespace
+
 int SendBankFile(HWND, VCED*, ACED*)
 {
-    if (!AskSendBank(InstrumentBank::Voices))
-        return 2;
-    if (!midi || midi->SndPatch(&vmem_bnk.vmem) != 0) {
-        Problem("Cannot send bank file");
-        return 2;
-    }
-    return 1;
+    const BankDump dump = {.kind = InstrumentBank::Voices,
+                           .bytes = reinterpret_cast<char*>(&vmem_bnk.vmem),
+                           .size = static_cast<int>(sizeof vmem_bnk.vmem),
+                           .format = VMEM_FORMAT,
+                           .name = nullptr,
+                           .stored = BANK_ENTRIES,
+                           .SameEntry = SameSentVoice};
+    return SendBank(dump);
 }

@@ -12,6 +12,11 @@ void Vmem2VbAb(unsigned ix, VCED* vb, ACED* ab, VMEM_BANK* vm);
 // value cut to its width (det 9 is stored as 1); the bits no field owns, the
 // slot's dummy bytes and the frame bytes stay as they were.
 void VbAb2Vmem(unsigned ix, VMEM_BANK* vm, VCED* vb, ACED* ab);
+// Whether voice slot ix (0..31, not checked) holds the same voice in both
+// banks: every field of its edit records alike. The six bytes only the DX21
+// reads, the bits no field owns and the slot's dummy bytes are not compared:
+// the TX81Z need not keep them.
+bool SameVoice(const VMEM& a, const VMEM& b, unsigned ix);
 // A new bank: all 4104 bytes 0, frame included, then 32 voices "INIT VOICE"
 // (ALG 2, every operator at coarse 4, ratio 1.00, detune 3).
 void init_voice(VMEM_BANK* vmem_bnk);
@@ -78,6 +83,8 @@ void WriteBankFile(HWND hDlg, VCED* vb, ACED* ab);
 // its comments, and releases them. A write that fails (also for a bank
 // without file) shows "Cannot write to bank file " and the name, and keeps them.
 void CloseVoiceBankFile();
-// Sends the bank's 32 voices to the synth as one bulk dump. 1; 2 when the
-// send fails ("Cannot send bank file").
+// "Send Bank...": asks first, sends the bank's 32 voices to the synth as one
+// bulk dump and, with "Verify bank sends" on, checks what the synth kept
+// (see SendBank). 1 when sent (and kept); 2 when cancelled, when the send
+// fails ("Cannot send bank file") or when the synth did not keep the bank.
 int SendBankFile(HWND hDlg, VCED* vb, ACED* ab);

@@ -2,10 +2,12 @@
 #pragma once
 #include "wcl.h"
 
+#include "edit_session.h"
 #include "tx81zmid.h"
 
 // Building and SetValue never send; the operations below always do, also
 // when the control did not move. A failed send is reported by SendParam.
+// Each of them tells the editor's history what changed (ControlChanged).
 
 //
 // How a slider's value reads on the instrument's display: the value plus an
@@ -58,9 +60,14 @@ public:
     // slider's value after the move.
     void PotentiometerMove(WORD mess, WORD pos)
     {
+        const WORD before = current;
+        const WORD valueBefore = AskValue();
         Potentiometer::PotentiometerMove(mess, pos);
         ShowReadout();
         SendParam(static_cast<char>(AskValue()));
+        ControlChanged(hDlg, {.ident = ident, .kind = StepControl::Slider, .group = GroupId, .param = ParamId,
+                              .before = before, .after = current, .valueBefore = valueBefore,
+                              .valueAfter = AskValue(), .stepping = mess != SB_THUMBTRACK && mess != SB_THUMBPOSITION});
     }
 
     // The scroll-bar message that moves this slider to a value as a thumb
@@ -99,8 +106,11 @@ public:
     }
     void ToggleCheckButton()
     {
+        const WORD before = current;
         CheckButton::ToggleCheckButton();
         SendParam(static_cast<char>(AskValue()));
+        ControlChanged(hDlg, {.ident = ident, .kind = StepControl::CheckBox, .group = GroupId, .param = ParamId,
+                              .before = before, .after = current, .valueBefore = before, .valueAfter = current});
     }
 };
 
@@ -113,8 +123,13 @@ public:
     // Sends the group index, also when the button was already selected.
     void SelectRadioButton(WORD Init_current)
     {
+        const WORD before = current;
+        const WORD valueBefore = AskValue();
         RadioButton::SelectRadioButton(Init_current);
         SendParam(static_cast<char>(AskValue()));
+        ControlChanged(hDlg, {.ident = ident, .kind = StepControl::RadioGroup, .group = GroupId, .param = ParamId,
+                              .before = before, .after = current, .valueBefore = valueBefore,
+                              .valueAfter = AskValue()});
     }
 };
 
@@ -122,9 +137,19 @@ class MidiFixedComboBox : public FixedComboBox, public MidiParam {
 public:
     MidiFixedComboBox(WORD Init_hDlg, WORD Init_ident, StringTable strings, WORD Init_index, char Init_paramid,
                       int Init_group)
-        : FixedComboBox(Init_hDlg, Init_ident, strings, Init_index), MidiParam(Init_paramid, Init_group)
+        : FixedComboBox(Init_hDlg, Init_ident, strings, Init_index), MidiParam(Init_paramid, Init_group),
+          line(AskValue())
     {
     }
+    // Shows a line of a new record; sends nothing.
+    void SetValue(WORD Init_index)
+    {
+        FixedComboBox::SetValue(Init_index);
+        line = AskValue();
+    }
+    // The page corrects the musician's choice before it goes out (too many
+    // notes): the change still counts from the line shown before the choice.
+    void CorrectValue(WORD Init_index) { FixedComboBox::SetValue(Init_index); }
     // Sends the selected line only on a changed selection (CBN_SELCHANGE);
     // a box left without a selection sends nothing.
     void IsUpdated(WORD NotifiCode)
@@ -134,7 +159,25 @@ public:
         const short v = AskValue();
         if (v >= 0)
             SendParam(static_cast<char>(v));
+        Chosen(v, false);
     }
+
+protected:
+    // The history hears of the line chosen; the line before it is the one kept here.
+    void Chosen(short chosen, bool split)
+    {
+        const short before = line;
+        line = chosen;
+        if (chosen < 0)
+            return;
+        ControlChanged(hDlg, {.ident = ident, .kind = StepControl::List, .group = GroupId, .param = ParamId,
+                              .split = split, .before = static_cast<WORD>(before),
+                              .after = static_cast<WORD>(chosen), .valueBefore = static_cast<WORD>(before),
+                              .valueAfter = static_cast<WORD>(chosen)});
+    }
+
+private:
+    short line;   // the line shown last, -1 for none: a choice's line before it
 };
 
 // A choice of more lines than one 7-bit value holds: the index goes out as
@@ -147,8 +190,8 @@ public:
         if (NotifiCode != CBN_SELCHANGE)
             return;
         const short v = AskValue();
-        if (v < 0)
-            return;
-        SendParam(static_cast<char>(v >> 7), static_cast<char>(v & 0x7F));
+        if (v >= 0)
+            SendParam(static_cast<char>(v >> 7), static_cast<char>(v & 0x7F));
+        Chosen(v, true);
     }
 };

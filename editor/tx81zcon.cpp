@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio.h"
+#include "bank_transfer.h"
 #include "io401.h"
 #include "link_status.h"
 #include "midi_devices.h"
@@ -24,6 +25,7 @@ constexpr int ID_PRINTER = 104;
 constexpr int ID_PORT = 105;
 constexpr int ID_INTERFACE = 107;
 constexpr int ID_AUDIO = 600;
+constexpr int ID_VERIFY_SEND = 602;
 
 constexpr int PATH_BUFFER = 128;
 
@@ -160,6 +162,7 @@ void SaveSettings(HWND hDlg)
         Keep("Wexo", "AudioDevice", audio);
         ConnectConfiguredAudioDevice();
     }
+    Keep("Wexo", VERIFY_SEND_KEY, p->VerifySend.AskValue() ? "1" : "0");
     if (!settingsSaved) {
         const std::string text = "Cannot save the settings in " + ProfilePath();
         Problem(text.c_str());
@@ -210,7 +213,8 @@ Config::Config(HWND hDlg)
     : MidiChan(hDlg, ID_CHANNEL, Chan_tab, static_cast<WORD>(midi->AskChanel() + 1)),
       MpuTrack(hDlg, ID_TRACK, Track_tab, static_cast<BYTE>(midi->AskMPUtrack())),
       MidiInterface(hDlg, ID_INTERFACE, InterfaceTable().lines.data(), InterfaceLine(MidiDeviceNames())),
-      SoundOutput(hDlg, ID_AUDIO, InterfaceTable(AudioNames).lines.data(), LineOf(AudioNames, ConfiguredAudio()))
+      SoundOutput(hDlg, ID_AUDIO, InterfaceTable(AudioNames).lines.data(), LineOf(AudioNames, ConfiguredAudio())),
+      VerifySend(hDlg, ID_VERIFY_SEND, VerifyBankSends() ? 1 : 0)
 {
     GetProfileString("Wexo", "Home", "C:\\WEXO", DirString, PATH_BUFFER);
     SetDlgItemText(hDlg, ID_HOME, DirString);
@@ -235,6 +239,9 @@ BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
         case ID_TRACK:
         case ID_INTERFACE:
         case ID_AUDIO: return TRUE;   // the lists are read at OK
+        case ID_VERIFY_SEND:
+            p->VerifySend.ToggleCheckButton();
+            return TRUE;
         case IDOK:
             SaveSettings(hDlg);
             return Close(hDlg);

@@ -1,4 +1,4 @@
-// The configuration dialog: home directory, printer, interface port, MIDI channel, MPU-401 track, MIDI interface and audio output.
+// The configuration dialog: home directory, printer, interface port, MIDI channel, MPU-401 track, MIDI interface, audio output and the check of bank sends.
 #pragma once
 #include "wcl.h"
 
@@ -11,6 +11,7 @@ public:
     FixedComboBox MpuTrack;        // control 103: "TRK1" .. "TRK8"; index = track - 1
     FixedComboBox MidiInterface;   // control 107: the simulator, then the real MIDI ports
     FixedComboBox SoundOutput;     // control 600: "Off", the default output, then the audio outputs found
+    CheckButton VerifySend;        // control 602: "Verify bank sends"
 };
 
 BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam);

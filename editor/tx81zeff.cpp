@@ -1,8 +1,10 @@
 // The effect editor: opening and closing with the dump file, the delay and pan controls, and the editor's menu.
 #include "tx81zeff.h"
 
+#include <cstring>
 #include <initializer_list>
 
+#include "edit_session.h"
 #include "home_dir.h"
 #include "problem.h"
 #include "tx81z.h"
@@ -40,6 +42,44 @@ constexpr WPARAM CMD_SEND = 511, CMD_RECEIVE = 512, CMD_RESET_MPU = 515, CMD_TES
                  CMD_HELP = 592;
 
 Effect* e = nullptr;
+HWND editor = 0;   // the editor's dialog while it is open
+
+// The effect as the history and the bank list's audition see it.
+class EffectEdits final : public WholeRecord {
+public:
+    void Take(RecordImage& image) override
+    {
+        EFFBD record = ef;
+        e->SaveEffect(&record);
+        std::memcpy(image.bytes.data(), &record, sizeof record);
+    }
+
+    void Show(const RecordImage& image) override
+    {
+        std::memcpy(&ef, image.bytes.data(), sizeof ef);
+        UpdateSynth(editor);
+    }
+
+    void Send(const RecordImage& image) override
+    {
+        EFFBD record;
+        std::memcpy(&record, image.bytes.data(), sizeof record);
+        SendPatchToSynth(&record);
+    }
+
+    bool Store(int group, int param, char value) override
+    {
+        if (group != GROUP_EFFBD || param < 0 || param >= static_cast<int>(sizeof ef))
+            return false;
+        reinterpret_cast<char*>(&ef)[param] = value;
+        return true;
+    }
+
+    void Retitle() override {}   // one page, no compare: its title stays
+};
+static_assert(sizeof(EFFBD) <= sizeof(RecordImage::bytes));
+
+EffectEdits effectEdits;
 
 WORD Byte(char value) { return static_cast<unsigned char>(value); }
 
@@ -67,8 +107,11 @@ BOOL Open(HWND hDlg)
     if (!fromFile && GetPatchFromSynth(&ef) < 0)
         ef = DEFAULT_EFFBD;
     e = new Effect(hDlg, &ef);
+    editor = hDlg;
     if (fromFile)
         SendPatchToSynth(&ef);
+    OpenEditSession(effectEdits, CompareOffer::NotOffered);
+    EditPageOpened(hDlg, "EFFECTS");
     return TRUE;
 }
 
@@ -76,6 +119,8 @@ BOOL Close(HWND hDlg)
 {
     if (!MaySetBankAside(effect_librarian::EFFECT_LIBRARY, hDlg))
         return TRUE;   // Cancel: the editor stays open
+    EditPageClosed(hDlg);
+    CloseEditSession();
     e->SaveEffect(&ef);
     midi->PatchToFile(InHome(EFFBD_DUMP).c_str(), &ef);
     FlushListBoxesAtDelete = 1;
@@ -96,6 +141,7 @@ BOOL Scroll(WPARAM code, LPARAM lParam)
 // the bank (result 1) is shown and sent.
 bool BankCommand(HWND hDlg, WPARAM id)
 {
+    RecordChange change;
     int result = 0;
     switch (id) {
     case CMD_NEW_BANK: result = CreateBankFile(hDlg, &ef); break;
@@ -116,14 +162,16 @@ bool BankCommand(HWND hDlg, WPARAM id)
     case CMD_CLOSE_BANK: CloseEffBankFile(); break;
     default: return false;
     }
-    if (result == 1)
+    if (result == 1) {
         UpdateSynth(hDlg);
+        change.Replaced();
+    }
     return true;
 }
 
 BOOL Command(HWND hDlg, WPARAM id, WORD notification)
 {
-    if (!e)   // a control speaking while the controls are built or released
+    if (!e || EditCommand(id))   // a control speaking while the controls are built or released
         return TRUE;
     switch (id) {
     case IDOK:
@@ -135,12 +183,17 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
     case CMD_SEND:
         e->SaveEffect(&ef);
         SendPatchToSynth(&ef);
+        RecordSent();
         return TRUE;
-    case CMD_RECEIVE:
+    case CMD_RECEIVE: {
         // A receive that fails leaves the editor and the instrument as they are.
-        if (GetPatchFromSynth(&ef) == 0)
+        RecordChange change;
+        if (GetPatchFromSynth(&ef) == 0) {
             UpdateSynth(hDlg);
+            change.Replaced();
+        }
         return TRUE;
+    }
     case ID_CHORD: ModalDialog("BLANK", CHORD_DIAL, hDlg); return TRUE;
     case CMD_RESET_MPU: midi->ResetMPU(); return TRUE;
     case CMD_TEST_MPU: TestMPU(); return TRUE;
@@ -227,7 +280,7 @@ void SendPatchToSynth(EFFBD* record)
 int GetPatchFromSynth(EFFBD* record)
 {
     if (midi->GetPatch(record) < 0) {
-        Problem("GetPatch EFFBD");
+        ReceiveProblem("GetPatch EFFBD");
         return -1;
     }
     return 0;

@@ -31,10 +31,12 @@ char CountHigh(int count) { return static_cast<char>(count >> 7); }
 char CountLow(int count) { return static_cast<char>(count & 0x7F); }
 char Device(char chanel) { return static_cast<char>(chanel & 0x0F); }
 
-// The answer's frame bytes 0..5 as a dump of this identity and data length must have them.
-bool HeadMatches(const char* answer, char chanel, char format, int count)
+// The answer's frame bytes 0, 1 and 3..5 as a dump of this identity and data
+// length must have them. Byte 2, the device number, is looked at apart, so
+// that an answer from another device can be told from a damaged one.
+bool HeadMatches(const char* answer, char format, int count)
 {
-    return answer[0] == SYSEX && answer[1] == YAMAHA && answer[2] == chanel && answer[3] == format
+    return answer[0] == SYSEX && answer[1] == YAMAHA && (answer[2] & 0xF0) == 0 && answer[3] == format
         && answer[4] == CountHigh(count) && answer[5] == CountLow(count);
 }
 
@@ -62,14 +64,14 @@ void Tx81zMidi::ConfigChanel(char Init_chanel)
     if (Init_chanel == chanel)
         return;
     chanel = Init_chanel;
-    lastAnswer = LinkAnswer::NotAsked;
+    askedSinceLinkChanged = false;
     if (LinkChanged)
         LinkChanged();
 }
 
 int Tx81zMidi::Answered(int result)
 {
-    lastAnswer = result == 0 ? LinkAnswer::Answered : LinkAnswer::NoAnswer;
+    askedSinceLinkChanged = true;
     if (LinkChanged)
         LinkChanged();
     return result;
@@ -201,19 +203,19 @@ int Tx81zMidi::GetPatch(char* Buf, int BufLen, int Ident)
     const int size = BufLen + 8;
     char* answer = new (std::nothrow) char[static_cast<size_t>(size)];
     if (!answer)
-        return -1;
+        return KeepAnswer(nullptr, false, false, false);
     std::memset(answer, 0, static_cast<size_t>(size));
 
     const char request[5] = {SYSEX, YAMAHA, static_cast<char>(DUMP_REQUEST + Device(chanel)),
                              static_cast<char>(Ident), END_OF_EXCLUSIVE};
-    int result = -1;
-    if (SndExcl(request, sizeof request) == 0 && RcvExcl(answer, size) == 0
-        && HeadMatches(answer, chanel, static_cast<char>(Ident), BufLen)
-        && answer[6 + BufLen] == CheckSum(answer + 6, static_cast<unsigned>(BufLen))
-        && answer[7 + BufLen] == END_OF_EXCLUSIVE) {
+    const bool asked = SndExcl(request, sizeof request) == 0;
+    const bool received = asked && RcvExcl(answer, size) == 0;
+    const bool fits = received && HeadMatches(answer, static_cast<char>(Ident), BufLen)
+                   && answer[6 + BufLen] == CheckSum(answer + 6, static_cast<unsigned>(BufLen))
+                   && answer[7 + BufLen] == END_OF_EXCLUSIVE;
+    const int result = KeepAnswer(answer, asked, received, fits);
+    if (result == 0)
         std::memcpy(Buf, answer + 6, static_cast<size_t>(BufLen));
-        result = 0;
-    }
     io401_putcmd(CMD_STOP_SYSEX);
     delete[] answer;
     return Answered(result);
@@ -225,24 +227,49 @@ int Tx81zMidi::GetPatch(char* Buf, int BufLen, const char* Ident)
     const int size = count + 8;
     char* answer = new (std::nothrow) char[static_cast<size_t>(size)];
     if (!answer)
-        return -1;
+        return KeepAnswer(nullptr, false, false, false);
     std::memset(answer, 0, static_cast<size_t>(size));
 
     const char head[4] = {SYSEX, YAMAHA, static_cast<char>(DUMP_REQUEST + Device(chanel)), NAMED_FORMAT};
     const char end[1] = {END_OF_EXCLUSIVE};
-    int result = -1;
-    if (SndExcl(head, sizeof head) == 0 && SndData(Ident, NAME_LENGTH) == 0 && SndData(end, sizeof end) == 0
-        && RcvExcl(answer, size) == 0 && HeadMatches(answer, chanel, NAMED_FORMAT, count)
-        && std::memcmp(answer + 6, Ident, NAME_LENGTH) == 0
-        && answer[16 + BufLen] == CheckSum(answer + 6, static_cast<unsigned>(count))
-        && answer[17 + BufLen] == END_OF_EXCLUSIVE) {
+    const bool asked =
+        SndExcl(head, sizeof head) == 0 && SndData(Ident, NAME_LENGTH) == 0 && SndData(end, sizeof end) == 0;
+    const bool received = asked && RcvExcl(answer, size) == 0;
+    const bool fits = received && HeadMatches(answer, NAMED_FORMAT, count)
+                   && std::memcmp(answer + 6, Ident, NAME_LENGTH) == 0
+                   && answer[16 + BufLen] == CheckSum(answer + 6, static_cast<unsigned>(count))
+                   && answer[17 + BufLen] == END_OF_EXCLUSIVE;
+    const int result = KeepAnswer(answer, asked, received, fits);
+    if (result == 0)
         std::memcpy(Buf, answer + 16, static_cast<size_t>(BufLen));
-        result = 0;
-    }
     io401_putcmd(CMD_STOP_SYSEX);
     delete[] answer;
     return Answered(result);
 }
+
+// The answer is accepted only from the device number as stored: with the
+// channel OFF (-1) none is. A message that began but broke off (its start
+// byte is in the zeroed buffer) counts as damaged, not as nothing.
+int Tx81zMidi::KeepAnswer(const char* answer, bool asked, bool received, bool fits)
+{
+    if (!asked)
+        lastAnswer = AnswerSeen::NotAsked;
+    else if (fits && answer[2] == chanel)
+        lastAnswer = AnswerSeen::Accepted;
+    else if (fits)
+        lastAnswer = AnswerSeen::OtherDevice;
+    else if (received || answer[0] == SYSEX)
+        lastAnswer = AnswerSeen::Damaged;
+    else
+        lastAnswer = AnswerSeen::Nothing;
+    answeringDevice = lastAnswer == AnswerSeen::OtherDevice ? answer[2] : 0;
+    return lastAnswer == AnswerSeen::Accepted ? 0 : -1;
+}
+
+AnswerSeen Tx81zMidi::AskLastAnswer() const { return lastAnswer; }
+int Tx81zMidi::AskAnsweringDevice() const { return answeringDevice; }
+bool Tx81zMidi::AskedSinceLinkChanged() const { return askedSinceLinkChanged; }
+void Tx81zMidi::ForgetAnswer() { askedSinceLinkChanged = false; }
 
 // Written beside and renamed into place: a full disk never leaves an empty
 // or half-written dump file behind.

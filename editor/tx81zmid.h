@@ -321,9 +321,15 @@ constexpr int GROUP_PCED = 0x10;
 constexpr int GROUP_SYSBD = 0x107B;
 constexpr int GROUP_EFFBD = 0x107C;
 
-// What became of the link's last dump request: none made since the link's
-// interface or device number last changed, a whole answer, or none.
-enum class LinkAnswer { NotAsked, Answered, NoAnswer };
+// What the last dump request got back, for the message that explains a
+// receive that failed.
+enum class AnswerSeen : char {
+    Accepted,      // the answer asked for
+    NotAsked,      // the request could not be sent (or no memory for the answer)
+    Nothing,       // no message began in time
+    OtherDevice,   // the answer asked for, whole and right, but from another device number
+    Damaged,       // a message came, but not the answer asked for
+};
 
 //
 // The MIDI link to the TX81Z. Every transfer returns 0 when done and -1 when
@@ -375,6 +381,14 @@ public:
     // count and checksum match; on any failure Buf is left untouched.
     int GetPatch(char* Buf, int BufLen, int Ident);
     int GetPatch(char* Buf, int BufLen, const char* Ident);
+    // What the last GetPatch got back (Accepted before the first), and for
+    // OtherDevice the device number 0..15 that answer carried in byte 2.
+    AnswerSeen AskLastAnswer() const;
+    int AskAnsweringDevice() const;
+    // Whether a dump request was made since the interface or the device
+    // number last changed; ForgetAnswer starts again as not asked.
+    bool AskedSinceLinkChanged() const;
+    void ForgetAnswer();
 
     // Dump files hold the bare record bytes. A file shorter than Len fails
     // and leaves Buf exactly as it was; a longer one gives its first Len bytes.
@@ -411,9 +425,17 @@ public:
 
     char chanel;             // device number 0..15, -1 = OFF
     char MPUtrack;           // MPU-401 track 0..7
-    LinkAnswer lastAnswer = LinkAnswer::NotAsked;   // set by every dump request
 
 private:
+    // Keeps what a request got back: accepted, or why not. received: RcvExcl
+    // gave a whole message; fits: that message is the dump asked for but for
+    // its device number, byte 2.
+    int KeepAnswer(const char* answer, bool asked, bool received, bool fits);
+
+    AnswerSeen lastAnswer = AnswerSeen::Accepted;
+    char answeringDevice = 0;
+    bool askedSinceLinkChanged = false;
+
     // Sends record bytes inside a message: each as its low 7 bits.
     int SndSeven(const char* Buf, int Len);
     // 0 once the interface has passed on what it was given, -1 when it could not.

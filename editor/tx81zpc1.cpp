@@ -242,7 +242,7 @@ void SendPatchToSynth(PCED* p)
 int GetPatchFromSynth(PCED* p)
 {
     if (midi->GetPatch(p) < 0) {
-        Problem("GetPatch PCED");
+        ReceiveProblem("GetPatch PCED");
         return -1;
     }
     return 0;

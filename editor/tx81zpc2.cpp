@@ -60,6 +60,13 @@ InstrPage2::InstrPage2(HWND hDlg, PCED* p, int ix)
 {
 }
 
+void InstrPage2::Update(PCED* p, int ix)
+{
+    LimitL.SetValue(Line(p->i[ix].LimitL));
+    LimitH.SetValue(Line(p->i[ix].LimitH));
+    Nshift.SetValue(Line(p->i[ix].Nshift));
+}
+
 void InstrPage2::SavePerf(PCED* p, int ix)
 {
     PCED_INSTR& instrument = p->i[ix];
@@ -81,6 +88,13 @@ PerfPage2::PerfPage2(HWND hDlg, PCED* p)
     : i1(hDlg, p, 0), i2(hDlg, p, 1), i3(hDlg, p, 2), i4(hDlg, p, 3), i5(hDlg, p, 4), i6(hDlg, p, 5),
       i7(hDlg, p, 6), i8(hDlg, p, 7)
 {
+}
+
+void PerfPage2::Update(PCED* p)
+{
+    InstrPage2* instruments[] = {&i1, &i2, &i3, &i4, &i5, &i6, &i7, &i8};
+    for (int ix = 0; ix < NUM_INSTRUMENTS; ++ix)
+        instruments[ix]->Update(p, ix);
 }
 
 void PerfPage2::SavePerf(PCED* p)

@@ -6,6 +6,7 @@
 class InstrPage2 {
 public:
     InstrPage2(HWND hDlg, PCED* p, int ix);   // sends nothing
+    void Update(PCED* p, int ix);             // shows instrument ix of a new record; sends nothing
     // Writes the three choices into instrument ix; a list without a selection keeps the record's byte.
     void SavePerf(PCED* p, int ix);
     // The list with that control id, null when there is none.
@@ -16,10 +17,12 @@ public:
     MidiFixedComboBox Nshift;
 };
 
-// Built from the record each time page 2 opens; it has no refresh.
+// Built from the record each time page 2 opens.
 class PerfPage2 {
 public:
     PerfPage2(HWND hDlg, PCED* p);   // sends nothing
+    // Shows a whole new record (the history or compare put it in); sends nothing.
+    void Update(PCED* p);
     void SavePerf(PCED* p);
     MidiFixedComboBox* ListOf(int id);
 

@@ -1,6 +1,9 @@
 // Performance editor page 1: opening and closing with the dump file, the controls' moves, the name, the notes and the menu.
 #include "tx81zpe1.h"
 
+#include <cstring>
+
+#include "edit_session.h"
 #include "home_dir.h"
 #include "problem.h"
 #include "tx81z.h"
@@ -39,13 +42,67 @@ constexpr WPARAM CMD_PRINT = 508, CMD_SEND = 511, CMD_RECEIVE = 512, CMD_RESET_M
 // Set while the page shows a new record: the name box then speaks of the
 // page's own SetDlgItemText, not of the musician's typing.
 bool refreshing = false;
+HWND page1 = 0;          // the page's dialog while it is open
+char caption[64] = "";   // the page's own title; compare adds to it
+
+void Retitle()
+{
+    char title[sizeof caption + 32];
+    wsprintf(title, "%s%s", caption, CompareTitle());
+    SetWindowText(page1, title);
+    RetitlePerfPage2();
+}
+
+// The performance as the history, compare and the bank list's audition see it.
+class PerfEdits final : public WholeRecord {
+public:
+    void Take(RecordImage& image) override
+    {
+        PCED record = p;
+        p1->SavePerf(&record);
+        TakePerfOfPage2(&record);
+        std::memcpy(image.bytes.data(), &record, sizeof record);
+    }
+
+    void Show(const RecordImage& image) override
+    {
+        std::memcpy(&p, image.bytes.data(), sizeof p);
+        p1 = Reset_ScreenAndSynth(page1, p1, 1);
+        ShowPerfOnPage2();
+        Retitle();
+    }
+
+    void Send(const RecordImage& image) override
+    {
+        PCED record;
+        std::memcpy(&record, image.bytes.data(), sizeof record);
+        SendPatchToSynth(&record);
+    }
+
+    bool Store(int group, int param, char value) override
+    {
+        if (group != GROUP_PCED || param < 0 || param >= static_cast<int>(sizeof p))
+            return false;
+        reinterpret_cast<char*>(&p)[param] = value;
+        return true;
+    }
+
+    void Retitle() override { ::Retitle(); }
+};
+static_assert(sizeof(PCED) <= sizeof(RecordImage::bytes));
+
+PerfEdits perfEdits;
 
 BOOL Open(HWND hDlg)
 {
     midi->PatchFromFile(InHome(PCED_DUMP).c_str(), &p);
     FlushListBoxesAtDelete = 0;
     p1 = new PerfPage1(hDlg, &p);
+    page1 = hDlg;
+    GetWindowText(hDlg, caption, sizeof caption);
     SendPatchToSynth(&p);
+    OpenEditSession(perfEdits, CompareOffer::Offered);
+    EditPageOpened(hDlg, "PERF1");
     return TRUE;
 }
 
@@ -53,6 +110,8 @@ BOOL Close(HWND hDlg)
 {
     if (!MaySetBankAside(perf_librarian::PERF_LIBRARY, hDlg))
         return TRUE;   // Cancel: the editor stays open
+    EditPageClosed(hDlg);
+    CloseEditSession();
     p1->SavePerf(&p);
     midi->PatchToFile(InHome(PCED_DUMP).c_str(), &p);
     PerfPage1* page = p1;
@@ -78,9 +137,14 @@ void NameNotification(HWND hDlg, WORD code)
 {
     if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
         fsm_name_status = code;
-    } else if (code == EN_CHANGE && fsm_name_status == EN_SETFOCUS) {
+        if (code == EN_KILLFOCUS)
+            TextLeft();
+    } else if (code == EN_CHANGE && fsm_name_status == EN_SETFOCUS && !PuttingTextBack()) {
+        char before[NAME_LENGTH];
+        std::memcpy(before, p.PerfName, NAME_LENGTH);
         GetPerfName(hDlg);
         SendPerfNameToSynth();
+        TextTyped(hDlg, ID_PERF_NAME, GROUP_PCED, FIRST_NAME_PARAMETER, before, p.PerfName, NAME_LENGTH);
     }
 }
 
@@ -105,6 +169,7 @@ bool InstrumentCommand(int id, WORD notification)
 // The bank commands; a performance placed in p (result 1) is shown and sent.
 void BankCommand(HWND hDlg, WPARAM id)
 {
+    RecordChange change;
     int result = 0;
     switch (id) {
     case CMD_NEW_BANK: result = CreateBankFile(hDlg, &p); break;
@@ -127,13 +192,15 @@ void BankCommand(HWND hDlg, WPARAM id)
     case CMD_RECEIVE_BANK: result = ReceiveBankFile(hDlg, &p); break;
     default: break;
     }
-    if (result == 1)
+    if (result == 1) {
         p1 = Reset_ScreenAndSynth(hDlg, p1, 1);
+        change.Replaced();
+    }
 }
 
 BOOL Command(HWND hDlg, WPARAM id, WORD notification)
 {
-    if (!p1 || refreshing)   // the page speaking while it is built, refreshed or destroyed
+    if (!p1 || refreshing || EditCommand(id))   // the page speaking while it is built, refreshed or destroyed
         return TRUE;
     if (InstrumentCommand(static_cast<int>(id), notification))
         return TRUE;
@@ -149,12 +216,17 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
     case CMD_SEND:
         p1->SavePerf(&p);
         SendPatchToSynth(&p);
+        RecordSent();
         break;
-    case CMD_RECEIVE:
+    case CMD_RECEIVE: {
         // Nothing (or something damaged) came: the page keeps what the synth plays.
-        if (GetPatchFromSynth(&p) == 0)
+        RecordChange change;
+        if (GetPatchFromSynth(&p) == 0) {
             p1 = Reset_ScreenAndSynth(hDlg, p1, 0);
+            change.Replaced();
+        }
         break;
+    }
     case CMD_RESET_MPU: midi->ResetMPU(); break;
     case CMD_TEST_MPU: TestMPU(); break;
     case CMD_EFFECT_EDIT: ShowEffectEditor(hDlg); break;
@@ -235,7 +307,7 @@ void check_notes(WORD NotifiCode, PerfPage1* page, MidiFixedComboBox* c)
     }
     if (sum > MAX_NOTES) {
         const int left = c->AskValue() - (sum - MAX_NOTES);
-        c->SetValue(static_cast<WORD>(left > 0 ? left : 0));
+        c->CorrectValue(static_cast<WORD>(left > 0 ? left : 0));
         Problem("Too many notes selected!");
     }
     c->IsUpdated(CBN_SELCHANGE);

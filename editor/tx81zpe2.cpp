@@ -1,6 +1,7 @@
 // Performance editor page 2: opening, the choices of the 24 lists, and closing into the current performance.
 #include "tx81zpe2.h"
 
+#include "edit_session.h"
 #include "tx81zpe1.h"
 
 namespace performance {
@@ -13,15 +14,24 @@ namespace {
 
 using namespace performance;
 
+HWND page2 = 0;   // the page's dialog while it is open
+char caption[64] = "";   // the page's own title; compare adds to it
+
 BOOL Open(HWND hDlg)
 {
     FlushListBoxesAtDelete = 0;
     p2 = new PerfPage2(hDlg, &p);
+    page2 = hDlg;
+    GetWindowText(hDlg, caption, sizeof caption);
+    RetitlePerfPage2();
+    EditPageOpened(hDlg, "PERF2");
     return TRUE;
 }
 
 BOOL Close(HWND hDlg)
 {
+    EditPageClosed(hDlg);
+    page2 = 0;
     p2->SavePerf(&p);
     PerfPage2* page = p2;
     p2 = nullptr;   // what the lists say while they go is not heard
@@ -34,7 +44,7 @@ BOOL Close(HWND hDlg)
 
 BOOL Command(HWND hDlg, WPARAM id, WORD notification)
 {
-    if (!p2)   // a list speaking while the page is built
+    if (!p2 || EditCommand(id))   // a list speaking while the page is built
         return TRUE;
     if (id == IDOK || id == IDCANCEL || id == ID_PERF_PAGE1)
         return Close(hDlg);
@@ -44,6 +54,28 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
 }
 
 }  // namespace
+
+void TakePerfOfPage2(PCED* record)
+{
+    if (p2)
+        p2->SavePerf(record);
+}
+
+void ShowPerfOnPage2()
+{
+    if (p2)
+        p2->Update(&p);
+    RetitlePerfPage2();
+}
+
+void RetitlePerfPage2()
+{
+    if (!p2)
+        return;
+    char title[sizeof caption + 32];
+    wsprintf(title, "%s%s", caption, CompareTitle());
+    SetWindowText(page2, title);
+}
 
 BOOL PERF_PAGE2(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "edit_session.h"
 #include "home_dir.h"
 #include "msgbox.h"
 #include "problem.h"
@@ -64,6 +65,31 @@ SYSBD SafeSetup()
     return s;
 }
 
+// The setup as its history sees it: its controls and greeting step by step;
+// no command puts a whole setup in while the dialog is open.
+class SetupEdits final : public EditedRecord {
+public:
+    void Take(RecordImage& image) override
+    {
+        SYSBD record = sy;
+        e->SaveSetup(&record);
+        std::memcpy(image.bytes.data(), &record, sizeof record);
+    }
+
+    bool Store(int group, int param, char value) override
+    {
+        if (group != GROUP_SYSBD || param < 0 || param >= static_cast<int>(sizeof sy))
+            return false;
+        reinterpret_cast<char*>(&sy)[param] = value;
+        return true;
+    }
+
+    void Retitle() override {}   // one page, no compare: its title stays
+};
+static_assert(sizeof(SYSBD) <= sizeof(RecordImage::bytes));
+
+SetupEdits setupEdits;
+
 BOOL Open(HWND hDlg)
 {
     FlushListBoxesAtDelete = 0;
@@ -76,11 +102,15 @@ BOOL Open(HWND hDlg)
     e = new SysSetup(hDlg, &sy);
     if (fromFile)
         SendPatchToSynth(&sy);
+    OpenEditSession(setupEdits);
+    EditPageOpened(hDlg, "SYSSETUP");
     return TRUE;
 }
 
 BOOL Close(HWND hDlg)
 {
+    EditPageClosed(hDlg);
+    CloseEditSession();
     e->SaveSetup(&sy);
     midi->PatchToFile(InHome(SYSBD_DUMP).c_str(), &sy);
     FlushListBoxesAtDelete = 1;
@@ -124,10 +154,16 @@ void CheckCommand(HWND hDlg, MidiCheckButton& box)
 
 void GreetingNotification(HWND hDlg, WORD code)
 {
-    if (code == EN_SETFOCUS || code == EN_KILLFOCUS)
+    if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
         fsm_name_status = code;
-    else if (code == EN_CHANGE && fsm_name_status == EN_SETFOCUS && e)
+        if (code == EN_KILLFOCUS)
+            TextLeft();
+    } else if (code == EN_CHANGE && fsm_name_status == EN_SETFOCUS && !PuttingTextBack() && e) {
+        char before[GREETING_LENGTH];
+        std::memcpy(before, sy.id, GREETING_LENGTH);
         SendGmmToSynth(hDlg, &sy);
+        TextTyped(hDlg, ID_GREETING, GROUP_SYSBD, P_GREETING, before, sy.id, GREETING_LENGTH);
+    }
 }
 
 BOOL Command(HWND hDlg, WPARAM id, WORD notification)
@@ -136,7 +172,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
         GreetingNotification(hDlg, notification);
         return TRUE;
     }
-    if (!e)   // a control speaking while the controls are built or released
+    if (!e || EditCommand(id))   // a control speaking while the controls are built or released
         return TRUE;
     if (id == IDOK || id == IDCANCEL)
         return Close(hDlg);
@@ -237,7 +273,7 @@ void SendPatchToSynth(SYSBD* p)
 int GetPatchFromSynth(SYSBD* p)
 {
     if (midi->GetPatch(p) < 0) {
-        Problem("GetPatch SYSBD");
+        ReceiveProblem("GetPatch SYSBD");
         return -1;
     }
     return 0;

@@ -224,11 +224,11 @@ int GetPatchFromSynth()
     VCED voice = vb;
     ACED additional = ab;
     if (midi->GetPatch(&voice) < 0) {
-        Problem("GetPatch VCED");
+        ReceiveProblem("GetPatch VCED");
         return -1;
     }
     if (midi->GetPatch(&additional) < 0) {
-        Problem("GetPatch ACED");
+        ReceiveProblem("GetPatch ACED");
         return -1;
     }
     vb = voice;

@@ -34,6 +34,15 @@ OPPage2::OPPage2(HWND hDlg, VCED* v, ACED*, int ix, int fix)
         slider->ShowIn(readout++, PLAIN_READOUT);
 }
 
+void OPPage2::Update(VCED* v, int fix)
+{
+    ScLevel.SetValue(static_cast<short>(Value(v->op[fix].ls)));
+    ScRate.SetValue(static_cast<short>(Value(v->op[fix].rs)));
+    EGbias.SetValue(static_cast<short>(Value(v->op[fix].ebs)));
+    KeyVel.SetValue(static_cast<short>(Value(v->op[fix].kvs)));
+    AMenable.SetValue(Value(v->op[fix].ame));
+}
+
 void OPPage2::SaveVoice(VCED* v, ACED*, int, int fix)
 {
     v->op[fix].ls = Field(ScLevel.AskValue());
@@ -80,10 +89,47 @@ VoicePage2::VoicePage2(HWND hDlg, VCED* v, ACED* a)
     WORD readout = ID_FIRST_VOICE_READOUT;
     for (MidiPotentiometer* slider : VoiceWideSliders())
         slider->ShowIn(readout++, PLAIN_READOUT);
+    ShowName(hDlg, v);
+}
+
+void VoicePage2::ShowName(HWND hDlg, const VCED* v)
+{
     char name[11];
     std::memcpy(name, v->voicename, 10);
     name[10] = '\0';
     SetDlgItemText(hDlg, ID_NAME, name);
+}
+
+void VoicePage2::Update(HWND hDlg, VCED* v, ACED* a)
+{
+    op1.Update(v, fix(0));
+    op2.Update(v, fix(1));
+    op3.Update(v, fix(2));
+    op4.Update(v, fix(3));
+    FTporta.SetValue(Value(v->ftp));
+    PortaTime.SetValue(static_cast<short>(Value(v->port)));
+    LFOwave.SetValue(Value(v->lfw));
+    LFOsync.SetValue(Value(v->sy));
+    LFOspeed.SetValue(static_cast<short>(Value(v->lfs)));
+    LFOdelay.SetValue(static_cast<short>(Value(v->lfd)));
+    AMdepth.SetValue(static_cast<short>(Value(v->amd)));
+    AMsens.SetValue(static_cast<short>(Value(v->ams)));
+    PMdepth.SetValue(static_cast<short>(Value(v->pmd)));
+    PMsens.SetValue(static_cast<short>(Value(v->pms)));
+    MWC_AM.SetValue(static_cast<short>(Value(v->mwampli)));
+    MWC_PM.SetValue(static_cast<short>(Value(v->mwpitch)));
+    FC_AM.SetValue(static_cast<short>(Value(a->fcampli)));
+    FC_PM.SetValue(static_cast<short>(Value(a->fcpitch)));
+    FC_Vol.SetValue(static_cast<short>(Value(v->fcvol)));
+    BC_AM.SetValue(static_cast<short>(Value(v->bcampli)));
+    BC_PM.SetValue(static_cast<short>(Value(v->bcpitch)));
+    BC_Pitch.SetValue(static_cast<short>(Value(v->bcpbias)));
+    BC_EGbias.SetValue(static_cast<short>(Value(v->bcebias)));
+    PitchBendRange.SetValue(static_cast<short>(Value(v->pbr)));
+    Sustain.SetValue(Value(v->su));
+    PortaFoot.SetValue(Value(v->po));
+    Chorus.SetValue(Value(v->ch));
+    ShowName(hDlg, v);
 }
 
 void VoicePage2::SaveVoice(HWND, VCED* v, ACED* a)

@@ -8,6 +8,8 @@
 class OPPage2 {
 public:
     OPPage2(HWND hDlg, VCED* v, ACED* a, int ix, int fix);
+    // Shows the operator of a new voice; sends nothing.
+    void Update(VCED* v, int fix);
     void SaveVoice(VCED* v, ACED* a, int ix, int fix);
     // The slider with that control id, null when there is none.
     MidiPotentiometer* SliderOf(int id);
@@ -23,6 +25,9 @@ class VoicePage2 {
 public:
     // Builds the page from the voice and fills the name field; sends nothing.
     VoicePage2(HWND hDlg, VCED* v, ACED* a);
+    // Shows a whole new voice, its name included (the history or compare put
+    // it in); sends nothing.
+    void Update(HWND hDlg, VCED* v, ACED* a);
     // Takes the controls back into the records; the name is taken while it is typed.
     void SaveVoice(HWND hDlg, VCED* v, ACED* a);
     MidiPotentiometer* SliderOf(int id);
@@ -55,6 +60,9 @@ public:
     MidiCheckButton Sustain;      // the foot switches' and the chorus's on/off
     MidiCheckButton PortaFoot;
     MidiCheckButton Chorus;
+
+private:
+    static void ShowName(HWND hDlg, const VCED* v);
 };
 
 extern const char* const lfo_wave_tab[];

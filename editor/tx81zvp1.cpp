@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "edit_session.h"
 #include "envelope_graph.h"
 #include "home_dir.h"
 #include "initvoice.h"
@@ -38,6 +39,73 @@ constexpr WPARAM CMD_PRINT = 508, CMD_SEND = 511, CMD_RECEIVE = 512, CMD_RESET_M
 // its panel of "VOICE1", one panel further for each operator.
 constexpr int ENVELOPE_LEFT = 10, ENVELOPE_TOP = 198, ENVELOPE_WIDTH = 122, ENVELOPE_HEIGHT = 40,
               PANEL_WIDTH = 138;
+
+HWND page1 = 0;   // the page's dialog while it is open
+
+// The voice as the history, compare and the bank list's audition see it: vb
+// and ab followed by one another, as both pages show them.
+class VoiceEdits final : public WholeRecord {
+public:
+    void Take(RecordImage& image) override
+    {
+        VCED voice = vb;
+        ACED additional = ab;
+        v1->SaveVoice(&voice, &additional);
+        TakeVoiceOfPage2(&voice, &additional);
+        Put(image, voice, additional);
+    }
+
+    void Show(const RecordImage& image) override
+    {
+        Get(image, vb, ab);
+        v1 = Reset_ScreenAndSynth(page1, v1, 1);
+        ShowVoiceOnPage2();
+    }
+
+    void Send(const RecordImage& image) override
+    {
+        VCED voice;
+        ACED additional;
+        Get(image, voice, additional);
+        if (midi->SndPatch(&additional) < 0)
+            Problem("SndPatch ACED");
+        else if (midi->SndPatch(&voice) < 0)
+            Problem("SndPatch VCED");
+        else if (!v1->AllOperatorsOn())
+            v1->UpdOpsNonMute();
+    }
+
+    bool Store(int group, int param, char value) override
+    {
+        char* record = group == GROUP_VCED ? reinterpret_cast<char*>(&vb) : reinterpret_cast<char*>(&ab);
+        const int size = group == GROUP_VCED ? static_cast<int>(sizeof vb) : static_cast<int>(sizeof ab);
+        if ((group != GROUP_VCED && group != GROUP_ACED) || param < 0 || param >= size)
+            return false;
+        record[param] = value;
+        return true;
+    }
+
+    void Retitle() override
+    {
+        UpdateWindowName(page1, 1);
+        RetitlePage2();
+    }
+
+private:
+    static void Put(RecordImage& image, const VCED& voice, const ACED& additional)
+    {
+        std::memcpy(image.bytes.data(), &voice, sizeof voice);
+        std::memcpy(image.bytes.data() + sizeof voice, &additional, sizeof additional);
+    }
+    static void Get(const RecordImage& image, VCED& voice, ACED& additional)
+    {
+        std::memcpy(&voice, image.bytes.data(), sizeof voice);
+        std::memcpy(&additional, image.bytes.data() + sizeof voice, sizeof additional);
+    }
+};
+static_assert(sizeof(VCED) + sizeof(ACED) <= sizeof(RecordImage::bytes));
+
+VoiceEdits voiceEdits;
 
 bool IsFrequencyControl(int id)
 {
@@ -83,8 +151,11 @@ BOOL Open(HWND hDlg)
     midi->PatchFromFile(InHome(ACED_DUMP).c_str(), &ab);
     FlushListBoxesAtDelete = 0;
     v1 = new VoicePage1(hDlg, &vb, &ab);
+    page1 = hDlg;
     SendPatchToSynth();
     UpdateWindowName(hDlg, 1);
+    OpenEditSession(voiceEdits, CompareOffer::Offered);
+    EditPageOpened(hDlg, "VOICE1");
     return TRUE;
 }
 
@@ -92,6 +163,8 @@ BOOL Close(HWND hDlg)
 {
     if (!MaySetBankAside(voice_librarian::VOICE_LIBRARY, hDlg))
         return TRUE;   // Cancel: the editor stays open
+    EditPageClosed(hDlg);
+    CloseEditSession();
     v1->SaveVoice(&vb, &ab);
     FlushListBoxesAtDelete = 1;
     delete v1;
@@ -135,8 +208,13 @@ bool PanelCommand(int id, WORD notification)
     } else if (inPanel >= ID_EG_SHIFT && inPanel <= ID_EG_SHIFT + 3 && panel != &v1->op1) {
         panel->EGshift.SelectRadioButton(static_cast<WORD>(id));
     } else if (inPanel == ID_ON) {
+        const WORD before = panel->NonMute.AskValue();
         panel->NonMute.ToggleCheckButton();
         v1->UpdOpsNonMute();
+        // The box is no synth-bound control of its own: it tells the history itself.
+        ControlChanged(panel->NonMute.hDlg,
+                       {.ident = panel->NonMute.ident, .kind = StepControl::CheckBox, .group = GROUP_VCED,
+                        .param = VCED_OPERATOR_MASK, .before = before, .after = panel->NonMute.AskValue()});
     }
     return true;
 }
@@ -144,6 +222,7 @@ bool PanelCommand(int id, WORD notification)
 // The bank commands; a voice chosen from the bank (result 1) is shown and sent.
 void BankCommand(HWND hDlg, WPARAM id)
 {
+    RecordChange change;
     int result = 0;
     switch (id) {
     case CMD_NEW_BANK: result = CreateBankFile(hDlg, &vb, &ab); break;
@@ -168,8 +247,10 @@ void BankCommand(HWND hDlg, WPARAM id)
     case CMD_RECEIVE_BANK: result = ReceiveBankFile(hDlg, &vb, &ab); break;
     default: break;
     }
-    if (result == 1)
+    if (result == 1) {
         v1 = Reset_ScreenAndSynth(hDlg, v1, 1);
+        change.Replaced();
+    }
 }
 
 // The voice from the synth onto the page. The refresh shows every operator
@@ -180,12 +261,14 @@ void BankCommand(HWND hDlg, WPARAM id)
 // shown with all operators on, so the synth hears the page's mask again.
 void Receive(HWND hDlg)
 {
+    RecordChange change;
     const bool allOnBefore = v1->AllOperatorsOn();
     if (GetPatchFromSynth() != 0)
         return;
     v1 = Reset_ScreenAndSynth(hDlg, v1, 0);
     if (!allOnBefore)
         v1->UpdOpsNonMute();
+    change.Replaced();
 }
 
 void ShowPage2(HWND hDlg)
@@ -197,7 +280,7 @@ void ShowPage2(HWND hDlg)
 
 BOOL Command(HWND hDlg, WPARAM id, WORD notification)
 {
-    if (!v1)   // a control speaking while the page is built
+    if (!v1 || EditCommand(id))   // a control speaking while the page is built
         return TRUE;
     if (PanelCommand(id, notification))
         return TRUE;
@@ -212,6 +295,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
     case CMD_SEND:
         v1->SaveVoice(&vb, &ab);
         SendPatchToSynth();
+        RecordSent();
         break;
     case CMD_RECEIVE: Receive(hDlg); break;
     case CMD_RESET_MPU: midi->ResetMPU(); break;
@@ -273,7 +357,7 @@ void UpdateWindowName(HWND hDlg, int page)
     std::memcpy(name, vb.voicename, 10);
     name[10] = '\0';
     char title[150];
-    wsprintf(title, "TX81Z - Voice Editor  %.60s [%-10.10s]   Page %d of 2 ", OpenName, name, page);
+    wsprintf(title, "TX81Z - Voice Editor  %.60s [%-10.10s]   Page %d of 2 %s", OpenName, name, page, CompareTitle());
     SetWindowText(hDlg, title);
 }
 

@@ -1,6 +1,9 @@
 // Voice editor page 2: opening and closing, the controls' moves, the voice name and the page's menu.
 #include "tx81zvp2.h"
 
+#include <cstring>
+
+#include "edit_session.h"
 #include "problem.h"
 #include "tx81z.h"
 #include "tx81zabo.h"
@@ -20,18 +23,25 @@ constexpr int NAME_LENGTH = 10;
 
 // The last focus notification of the name field: only what the user types while it has the focus is taken.
 WORD fsm_name_status = 0;
+// Set while the page shows a whole voice put back: the name field then speaks of the page's own text.
+bool refreshing = false;
+HWND page2 = 0;   // the page's dialog while it is open
 
 BOOL Open(HWND hDlg)
 {
     FlushListBoxesAtDelete = 0;
     v2 = new VoicePage2(hDlg, &vb, &ab);
+    page2 = hDlg;
     fsm_name_status = EN_KILLFOCUS;
     UpdateWindowName(hDlg, 2);
+    EditPageOpened(hDlg, "VOICE2");
     return TRUE;
 }
 
 BOOL Close(HWND hDlg)
 {
+    EditPageClosed(hDlg);
+    page2 = 0;
     v2->SaveVoice(hDlg, &vb, &ab);
     FlushListBoxesAtDelete = 1;
     delete v2;
@@ -45,9 +55,14 @@ void NameNotification(HWND hDlg, WORD code)
 {
     if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
         fsm_name_status = code;
-    } else if (code == EN_CHANGE && fsm_name_status == EN_SETFOCUS) {
+        if (code == EN_KILLFOCUS)
+            TextLeft();
+    } else if (code == EN_CHANGE && fsm_name_status == EN_SETFOCUS && !refreshing && !PuttingTextBack()) {
+        char before[NAME_LENGTH];
+        std::memcpy(before, vb.voicename, NAME_LENGTH);
         SetWindowName(hDlg, 2);
         SendNameToSynth();
+        TextTyped(hDlg, ID_NAME, GROUP_VCED, FIRST_NAME_PARAMETER, before, vb.voicename, NAME_LENGTH);
     }
 }
 
@@ -58,7 +73,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
         NameNotification(hDlg, notification);
         return TRUE;
     }
-    if (!v2)
+    if (!v2 || EditCommand(id))
         return TRUE;
     if (MidiCheckButton* box = v2->CheckBoxOf(id)) {
         box->ToggleCheckButton();
@@ -73,6 +88,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
     case CMD_SEND_VOICE:
         v2->SaveVoice(hDlg, &vb, &ab);
         SendPatchToSynth();
+        RecordSent();
         break;
     case CMD_EFFECT_EDIT: ShowEffectEditor(hDlg); break;
     case CMD_SYNTH_SETUP: ShowSystemSetup(hDlg); break;
@@ -105,6 +121,28 @@ BOOL VOICE_PAGE2(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND: return ReadoutCommand(hDlg, wParam, lParam) || Command(hDlg, wParam, HIWORD(lParam));
     default: return FALSE;
     }
+}
+
+void TakeVoiceOfPage2(VCED* v, ACED* a)
+{
+    if (v2)
+        v2->SaveVoice(page2, v, a);
+}
+
+void ShowVoiceOnPage2()
+{
+    if (!v2)
+        return;
+    refreshing = true;
+    v2->Update(page2, &vb, &ab);
+    refreshing = false;
+    UpdateWindowName(page2, 2);
+}
+
+void RetitlePage2()
+{
+    if (v2)
+        UpdateWindowName(page2, 2);
 }
 
 void SetWindowName(HWND hDlg, int page)

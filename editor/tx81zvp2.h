@@ -7,6 +7,12 @@ extern VoicePage2* v2;
 
 BOOL VOICE_PAGE2(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam);
 
+// While page 2 is open (else nothing): its controls into the records v and
+// a; vb and ab shown on it, and its title renewed; its title renewed.
+void TakeVoiceOfPage2(VCED* v, ACED* a);
+void ShowVoiceOnPage2();
+void RetitlePage2();
+
 // Takes the name field into vb.voicename (ten characters, control and
 // non-ASCII characters as blanks) and retitles the page.
 void SetWindowName(HWND hDlg, int page);

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "backend.h"
+#include "far_pointers.h"
 #include "gdi.h"
 #include "user.h"
 #include "window_manager.h"
-
-LRESULT TextMessage(WindowRecord& record, UINT msg, WPARAM wParam, LPARAM lParam);
+#include "window_text.h"
 
 namespace {
 
@@ -228,11 +228,13 @@ LONG SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT msg, WPARAM wParam, LPAR
 
 LONG SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT msg, WPARAM wParam, const char* lParam)
 {
+    const FarPointerScope scope;
     return SendDlgItemMessage(hDlg, nIDDlgItem, msg, wParam, FarPointer(lParam));
 }
 
 LONG SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT msg, WPARAM wParam, char* lParam)
 {
+    const FarPointerScope scope;
     return SendDlgItemMessage(hDlg, nIDDlgItem, msg, wParam, FarPointer(lParam));
 }
 
@@ -259,12 +261,14 @@ int GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpString, int nMaxCount)
     if (!lpString || nMaxCount <= 0)
         return 0;
     lpString[0] = '\0';
+    const FarPointerScope scope;
     return static_cast<int>(
         SendDlgItemMessage(hDlg, nIDDlgItem, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), FarPointer(lpString)));
 }
 
 void SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpString)
 {
+    const FarPointerScope scope;
     SendDlgItemMessage(hDlg, nIDDlgItem, WM_SETTEXT, 0, FarPointer(lpString ? lpString : ""));
 }
 

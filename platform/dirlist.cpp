@@ -1,12 +1,12 @@
 // Directory lists of dialogs: files matching a pattern, the parent and the subdirectories, walked by the user.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "letter_case.h"
 #include "user.h"
 
 namespace fs = std::filesystem;
@@ -22,11 +22,6 @@ std::string Slashed(const char* text)
     return path;
 }
 
-char Lower(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
 // A file pattern with * and ?, matched without regard to case, as file names
 // were. Greedy with one step back to the last star: time grows with the
 // lengths of pattern and name multiplied, never exponentially.
@@ -38,7 +33,7 @@ bool Matches(const char* pattern, const char* name)
         if (*pattern == '*') {
             star = pattern++;
             resume = name;
-        } else if (*pattern && (*pattern == '?' || Lower(*pattern) == Lower(*name))) {
+        } else if (*pattern && (*pattern == '?' || SameLetterIgnoringCase(*pattern, *name))) {
             ++pattern;
             ++name;
         } else if (star) {
@@ -63,12 +58,6 @@ bool MatchesPattern(const std::string& pattern, const std::string& name)
     return Matches(pattern.c_str(), name.c_str());
 }
 
-bool LessIgnoringCase(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return Lower(x) < Lower(y); });
-}
-
 std::vector<std::string> Listing(const std::string& pattern, UINT uFileType)
 {
     std::vector<std::string> files;
@@ -86,8 +75,9 @@ std::vector<std::string> Listing(const std::string& pattern, UINT uFileType)
             files.push_back(name);
         }
     }
-    std::sort(files.begin(), files.end(), LessIgnoringCase);
-    std::sort(directories.begin(), directories.end(), LessIgnoringCase);
+    const auto byName = [](const std::string& a, const std::string& b) { return LessIgnoringCase(a, b); };
+    std::sort(files.begin(), files.end(), byName);
+    std::sort(directories.begin(), directories.end(), byName);
     std::vector<std::string> lines = files;
     if ((uFileType & DDL_DIRECTORY) && fs::current_path() != fs::current_path().root_path())
         lines.push_back("[..]");

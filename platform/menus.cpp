@@ -1,6 +1,7 @@
 // Menus: menu bars and popups loaded from templates, attached to windows and dialogs.
 #include <map>
 
+#include "menu_records.h"
 #include "user.h"
 #include "window_manager.h"
 

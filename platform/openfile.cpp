@@ -1,7 +1,6 @@
 // OpenFile over POSIX open.
 #include "openfile.h"
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -15,6 +14,8 @@
 #include <system_error>
 #include <vector>
 #include <unistd.h>
+
+#include "letter_case.h"
 
 namespace {
 
@@ -118,13 +119,6 @@ long WriteAll(HFILE handle, const char* buf, long len)
 
 namespace {
 
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // The entry of directory whose name is part when case is ignored (the first
 // in sorted order); part itself when it exists as spelled or none matches.
 std::string SpelledAsOnDisk(const std::string& directory, const std::string& part)
@@ -135,7 +129,7 @@ std::string SpelledAsOnDisk(const std::string& directory, const std::string& par
         return part;
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(where, error))
-        if (SameIgnoringCase(entry.path().filename().string(), part))
+        if (SameTextIgnoringCase(entry.path().filename().string(), part))
             found.push_back(entry.path().filename().string());
     std::sort(found.begin(), found.end());
     return found.empty() ? part : found.front();

@@ -7,11 +7,10 @@
 #include "machine.h"
 #include "transfer_watch.h"
 
-namespace {
-// A long transfer through a real port shows the busy cursor (the watch is off with the simulator).
-const bool busyCursorFollowsTransfers =
-    (TheTransferWatch().setListener([](bool busy) { CurrentBackend().setBusy(busy); }), true);
-} // namespace
+void ShowBusyCursorDuringTransfers()
+{
+    TheTransferWatch().setListener([](bool busy) { CurrentBackend().setBusy(busy); });
+}
 
 int inp(unsigned port)
 {

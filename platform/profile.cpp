@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "file_replace.h"
+#include "letter_case.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ std::string Trim(const std::string& text)
 
 bool SameName(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return SameTextIgnoringCase(a, b);
 }
 
 // The profile's lines; none when it is missing or not a regular file (a

@@ -42,9 +42,10 @@ struct MSG {
 
 //
 // Far pointers. LPARAM is 32 bits, as it was, so a message that carries a
-// pointer carries a token for it: FarPointer makes one (valid for the next
-// million tokens made, far longer than any message lives) and
-// FarPointerTarget gives the pointer back; 0 stands for the null pointer.
+// pointer carries a token for it: FarPointer makes one, valid until the
+// message being handled when it was made is done (a token made for a
+// SendMessage lives through it), and FarPointerTarget gives the pointer
+// back; 0 stands for the null pointer, and so does a token past its time.
 //
 LPARAM FarPointer(const void* pointer);
 void* FarPointerTarget(LPARAM token);

@@ -3,21 +3,16 @@
 #include <vector>
 
 #include "backend.h"
+#include "controls.h"
+#include "far_pointers.h"
 #include "gdi.h"
 #include "user.h"
 #include "window_manager.h"
+#include "window_text.h"
 
 namespace {
 
 WindowManager& Manager() { return WindowManager::instance(); }
-
-constexpr std::size_t FAR_POINTERS = 1u << 20;
-
-std::vector<const void*>& FarPointers()
-{
-    static std::vector<const void*> table(FAR_POINTERS, nullptr);
-    return table;
-}
 
 // Copies a window's text into a program buffer of size bytes; the length copied.
 LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer)
@@ -32,24 +27,6 @@ LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer)
 }
 
 } // namespace
-
-LPARAM FarPointer(const void* pointer)
-{
-    static std::size_t next = 0;
-    if (!pointer)
-        return 0;
-    const std::size_t slot = next;
-    next = (next + 1) % FAR_POINTERS;
-    FarPointers()[slot] = pointer;
-    return static_cast<LPARAM>(slot + 1);
-}
-
-void* FarPointerTarget(LPARAM token)
-{
-    if (token <= 0 || static_cast<std::size_t>(token) > FAR_POINTERS)
-        return nullptr;
-    return const_cast<void*>(FarPointers()[static_cast<std::size_t>(token) - 1]);
-}
 
 // Sets or reads the plain text of any window (default handling of WM_SETTEXT and WM_GETTEXT).
 LRESULT TextMessage(WindowRecord& record, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -104,6 +81,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    const FarPointerScope tokensOfThisMessage;
     WindowRecord* record = Manager().find(hWnd);
     if (!record)
         return 0;
@@ -122,11 +100,13 @@ LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, const char* lParam)
 {
+    const FarPointerScope scope;
     return SendMessage(hWnd, msg, wParam, FarPointer(lParam));
 }
 
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, char* lParam)
 {
+    const FarPointerScope scope;
     return SendMessage(hWnd, msg, wParam, FarPointer(lParam));
 }
 
@@ -179,6 +159,7 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x,
         return handle;
     CREATESTRUCT create{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, y, x,
                         static_cast<LONG>(dwStyle), lpWindowName, lpClassName};
+    const FarPointerScope scope;
     // As on the classic system the window hears of its creation twice: the
     // non-client part first (a window procedure usually leaves that to
     // DefWindowProc), then WM_CREATE.
@@ -263,6 +244,7 @@ LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong)
 
 void SetWindowText(HWND hWnd, LPCSTR lpString)
 {
+    const FarPointerScope scope;
     SendMessage(hWnd, WM_SETTEXT, 0, FarPointer(lpString ? lpString : ""));
 }
 
@@ -271,6 +253,7 @@ int GetWindowText(HWND hWnd, LPSTR lpString, int nMaxCount)
     if (!lpString || nMaxCount <= 0)
         return 0;
     lpString[0] = '\0';
+    const FarPointerScope scope;
     return static_cast<int>(SendMessage(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), FarPointer(lpString)));
 }
 

@@ -54,6 +54,7 @@ int main(int argc, char** argv)
     Tx81zSimulator synth;
     synth.setDevice(options->device - 1);
     synth.setWireSpeed(options->wireSpeed);
+    synth.setMemoryProtect(options->memoryProtect);
     SimSound sound(synth, options->audio, options->name);
     std::unique_ptr<SimPort> port;
     // What the output thread writes to: set once the port is open, and

@@ -45,6 +45,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& argume
             if (end == value.c_str() || *end != '\0' || device < 1 || device > 16)
                 return std::nullopt;
             options.device = static_cast<int>(device);
+        } else if (argument == "--memory-protect" && (value == "on" || value == "off")) {
+            options.memoryProtect = value == "on";
         } else if (argument == "--audio" && !value.empty()) {
             options.audio = value;
         } else if (argument == "--render" && !value.empty()) {

@@ -10,6 +10,7 @@ struct SimOptions {
     std::string api;                  // "jack" or "alsa"; empty: the first that works
     int device = 1;                   // 1..16, the instrument's basic receive channel
     bool wireSpeed = false;           // answers at 31250 baud, 320 us a byte
+    bool memoryProtect = true;        // memory protection on at the start, as the instrument comes up
     std::string audio = "default";    // the audio output as --list-audio names it, "default", or "none"
     bool listAudio = false;           // prints the audio outputs and stops
     std::string render;               // a WAV file to render into instead of opening ports
@@ -21,13 +22,14 @@ struct SimOptions {
 
 constexpr const char* SIM_USAGE =
     "usage: tx81z-sim [--name NAME] [--port PAIR] [--api jack|alsa] [--device 1..16] [--wire-speed]\n"
-    "                 [--audio OUTPUT|none] [--list-audio]\n"
+    "                 [--memory-protect on|off] [--audio OUTPUT|none] [--list-audio]\n"
     "       tx81z-sim --render FILE.wav [--midi FILE.mid] [--load FILE] [--voice 1..32 | --performance 1..32]\n"
     "  --name NAME    name of the virtual MIDI ports it opens (default tx81z-sim)\n"
     "  --port PAIR    use an existing port pair instead, named as Wexo lists it\n"
     "  --api SYSTEM   jack or alsa (default: the first that works)\n"
     "  --device N     device number, the synth's basic receive channel (default 1)\n"
     "  --wire-speed   answer at MIDI wire speed, 320 us a byte\n"
+    "  --memory-protect on|off  memory protection at the start (default on, as the TX81Z comes up)\n"
     "  --audio OUTPUT play through this audio output (default: the system's default), none for silence\n"
     "  --list-audio   print the audio outputs there are and stop\n"
     "  --render FILE  render offline into a WAV file and stop, no ports opened\n"

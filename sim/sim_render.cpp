@@ -144,6 +144,9 @@ int RenderOffline(const SimOptions& options)
     sound.sync(synth.state());
     synth.setListener(&sound);
 
+    // A file loaded here is no MIDI reception: its banks are stored whatever
+    // the instrument's memory protection.
+    synth.setMemoryProtect(false);
     std::string problem;
     if (!options.load.empty()) {
         std::vector<Bytes> messages;

@@ -168,8 +168,10 @@ AudioOutput::~AudioOutput()
     if (!audio_)
         return;
     try {
+        // Abort, not stop: the sound ends with the program, so there is nothing
+        // to drain, and JACK's stop waits on a condition without holding its lock.
         if (audio_->isStreamRunning())
-            audio_->stopStream();
+            audio_->abortStream();
         if (audio_->isStreamOpen())
             audio_->closeStream();
     } catch (const RtAudioError&) {

@@ -78,5 +78,5 @@ private:
     bool helpViewer_ = true;
 };
 
-// The process's headless backend, the default backend of the windowing layer.
+// The process's headless backend; wexo-script and the test suites install it (SetBackend).
 HeadlessBackend& TheHeadlessBackend();

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "qt_controls.h"
+#include "qt_dialog_keys.h"
 #include "qt_message_box.h"
 #include "qt_support.h"
 #include "qt_window.h"
@@ -140,8 +141,10 @@ QtBackend::QtBackend() : state_(std::make_unique<State>())
     font.setPixelSize(FONT_PIXEL_SIZE);
     QApplication::setFont(font);
     QApplication::setQuitOnLastWindowClosed(false);
-    if (QCoreApplication* application = QCoreApplication::instance())
+    if (QCoreApplication* application = QCoreApplication::instance()) {
         application->installEventFilter(&state_->quitWatcher);
+        WatchDialogKeys(*application);
+    }
 }
 
 QtBackend::~QtBackend()
@@ -309,6 +312,8 @@ int RunOnQt(int argc, char** argv, int (*entry)())
     // QApplication keeps a reference to the argument count for its lifetime.
     static int argumentCount = 0;
     argumentCount = argc;
+    Backend* previous = nullptr;
+    bool installed = false;
     try {
         std::optional<QApplication> application;
         if (!QApplication::instance())
@@ -316,13 +321,15 @@ int RunOnQt(int argc, char** argv, int (*entry)())
         int result = 1;
         {
             QtBackend backend;
-            SetBackend(&backend);
+            previous = SetBackend(&backend);
+            installed = true;
             result = entry ? entry() : 1;
-            SetBackend(nullptr);
         }
+        SetBackend(previous);
         return result;
     } catch (...) {
-        SetBackend(nullptr);
+        if (installed)
+            SetBackend(previous);
         return 1;
     }
 }

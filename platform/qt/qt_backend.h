@@ -49,8 +49,8 @@ private:
 };
 
 // Creates the QApplication (or uses the one there is), installs a QtBackend,
-// runs entry (the program with its own message loop) and puts the headless
-// backend back; entry's result, or 1 when Qt failed.
+// runs entry (the program with its own message loop) and puts the backend
+// installed before back; entry's result, or 1 when Qt failed.
 int RunOnQt(int argc, char** argv, int (*entry)());
 
 // Saves what a window shows (without the system's frame) as a PNG file;

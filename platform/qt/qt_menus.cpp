@@ -1,7 +1,8 @@
 // Menu bars built from the layer's menu records; a chosen command goes to the layer as UserMenu.
 #include "qt_menus.h"
 
-#include "window_manager.h"  // before Qt: see qt_backend.cpp
+#include "menu_records.h"  // before Qt: see qt_backend.cpp
+#include "window_manager.h"
 
 #include <QAction>
 #include <QMenu>

@@ -109,14 +109,19 @@ const Kind KINDS[] = {
     {"VMEM", 4, "", [](const Tx81zState& s) { return std::span<const std::uint8_t>(s.vmem); }, true},
     {"PCED", 0x7E, "LM  8976PE", [](const Tx81zState& s) { return std::span<const std::uint8_t>(s.pced); }, false},
     {"PMEM", 0x7E, "LM  8976PM", [](const Tx81zState& s) { return std::span<const std::uint8_t>(s.pmem); }, true},
-    {"EFFBD", 0x7E, "LM  8976S2", [](const Tx81zState& s) { return std::span<const std::uint8_t>(s.effect); }, true},
-    {"SYSBD", 0x7E, "LM  8976S0", [](const Tx81zState& s) { return std::span<const std::uint8_t>(s.system); }, true},
+    {"EFFBD", 0x7E, "LM  8976S2", [](const Tx81zState& s) { return std::span<const std::uint8_t>(s.effect); }, false},
+    {"SYSBD", 0x7E, "LM  8976S0", [](const Tx81zState& s) { return std::span<const std::uint8_t>(s.system); }, false},
 };
 const std::string ACED_NAME = "LM  8976AE";
 
 class Tx81zSimulatorTest : public ::testing::Test {
 protected:
-    Tx81zSimulatorTest() { synth.connect(&input); }
+    // Memory protection off, as the musician switches it before sending banks.
+    Tx81zSimulatorTest()
+    {
+        synth.connect(&input);
+        synth.setMemoryProtect(false);
+    }
 
     void send(const Bytes& message) { synth.send(message); }
     void send(const char* hex) { send(fromHex(hex)); }
@@ -391,18 +396,46 @@ TEST_F(Tx81zSimulatorTest, VoiceDumpNotRightAfterAdditionalDataClearsIt)
     }
 }
 
-TEST_F(Tx81zSimulatorTest, MemoryProtectionRefusesMemoryAndSetupDumps)
+TEST_F(Tx81zSimulatorTest, MemoryProtectionRefusesTheBanksOnly)
 {
     send("F0 43 10 10 7B 08 01 F7");
     ASSERT_EQ(synth.state().system[8], 1);
     for (const Kind& kind : KINDS) {
         const Bytes before = asBytes(kind.record(synth.state()));
-        const Bytes data = pattern(before.size(), 77);
+        Bytes data = pattern(before.size(), 77);
+        if (std::string(kind.label) == "SYSBD") {
+            data[1] = data[2] = 0;   // still device 1, still protected
+            data[7] = data[8] = 1;
+        }
         send(dump(0, kind.format, kind.name, data));
         EXPECT_EQ(asBytes(kind.record(synth.state())), kind.memoryProtected ? before : data) << kind.label;
     }
     send(request(0, 4, ""));
     EXPECT_FALSE(input.bytes.empty()) << "requests are still answered";
+}
+
+TEST(Tx81zSimulatorPowerUp, ComesUpWithMemoryProtectionOnAndIgnoresBanks)
+{
+    Tx81zSimulator synth;
+    CapturingInput input;
+    synth.connect(&input);
+    const auto voices = synth.state().vmem;
+    EXPECT_TRUE(synth.memoryProtected());
+    synth.send(numberedDump(0, 4, pattern(4096, 9)));
+    EXPECT_EQ(synth.state().vmem, voices) << "ignored at power-up";
+
+    synth.send(fromHex("F0 43 10 10 7B 08 00 F7"));
+    EXPECT_FALSE(synth.memoryProtected());
+    synth.send(numberedDump(0, 4, pattern(4096, 9)));
+    EXPECT_EQ(asBytes(synth.state().vmem), pattern(4096, 9));
+
+    // Off and on again, as after resetToFactory: protected once more.
+    synth.setPowered(false);
+    synth.setPowered(true);
+    EXPECT_TRUE(synth.memoryProtected());
+    synth.setMemoryProtect(false);
+    synth.resetToFactory();
+    EXPECT_TRUE(synth.memoryProtected());
 }
 
 TEST_F(Tx81zSimulatorTest, SystemExclusiveReceptionOffIgnoresEverything)

@@ -201,6 +201,23 @@ box: Test | Quit?
 )");
 }
 
+TEST_F(ScriptDriverTest, UndoAndRedoNeedADialogThatTakesTheirKeys)
+{
+    EXPECT_EQ(Run(R"(undo
+menu 100
+redo
+undo now
+)"),
+              R"(error: line 1: no dialog is open
+open: PARAMS
+error: line 3: the active dialog takes no Ctrl+Y
+error: line 4: unexpected "now"
+close: PARAMS = 2
+box: Test | Quit?
+= 1
+)");
+}
+
 TEST_F(ScriptDriverTest, EveryScriptEndsTheProgram)
 {
     struct Case {

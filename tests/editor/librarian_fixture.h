@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "bank_transfer.h"
 #include "headless_backend.h"
 #include "input.h"
 #include "link_fixture.h"
 #include "opendlg.h"
+#include "profile.h"
 #include "savasdlg.h"
 #include "scratch_dir.h"
 #include "tx81zbkv.h"
@@ -38,6 +40,9 @@ protected:
         WindowManager::instance().reset();
         LinkTest::TearDown();
     }
+
+    // "Verify bank sends" off: Send Bank puts the bank alone on the wire.
+    static void sendWithoutVerifying() { WriteProfileString("Wexo", VERIFY_SEND_KEY, "0"); }
 
     // The librarian's state as at program start.
     static void ResetLibrarian()

@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         FreshMachine();
+        synth().setMemoryProtect(false);   // the banks these tests send are stored
         MPU_PORT_DATA = 0x330;
         MPU_PORT_STAT = 0x331;
         link.ConfigChanel(0);

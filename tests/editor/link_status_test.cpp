@@ -6,7 +6,9 @@
 
 #include "link_status.h"
 #include "midi_devices.h"
+#include "initvoice.h"
 #include "shell_fixture.h"
+#include "tx81zbkv.h"
 
 namespace {
 
@@ -72,4 +74,27 @@ TEST_F(ShellTest, StatusSaysWhichInterfaceAndDeviceAndWhetherTheInstrumentAnswer
     ASSERT_EQ(shown.size(), std::size(steps));
     for (std::size_t k = 0; k < shown.size(); ++k)
         EXPECT_EQ(shown[k], steps[k].lines) << steps[k].what;
+}
+
+// With the status in the main window, a bank the instrument kept whole is said
+// there, and no box asks to be answered for it.
+TEST_F(ShellTest, SendBankSaysInTheStatusThatTheInstrumentKeptTheBank)
+{
+    TheMachine().simulator().setMemoryProtect(false);
+    init_voice(&voice_librarian::vmem_bnk);
+    SetStatusLine("");
+    std::string line;
+    then([&] {
+        VCED vb{};
+        ACED ab{};
+        SendBankFile(active(), &vb, &ab);
+        line = StatusLines()[3];
+    });
+    runProgram();
+    std::vector<std::string> boxes;
+    for (const RecordedBox& box : TheHeadlessBackend().boxes())
+        boxes.push_back(box.text);
+    EXPECT_EQ(line, "TX81Z stored all 32 voices");
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Sending the bank replaces the 32 internal voices of the TX81Z."}));
+    SetStatusLine("");
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include "scratch_dir.h"
 #include "user.h"
 #include "wexo_entry.h"
+#include "window_manager.h"
 
 namespace {
 
@@ -78,4 +80,48 @@ TEST(ProgramOnQt, OpensAboutAndConfigureAndEndsCleanly)
     char port[8] = "";
     GetProfileString("Wexo", "PortMPU", "none", port, sizeof port);
     EXPECT_STREQ(port, "2a0");
+}
+
+namespace {
+
+int RowsOutOfView = -1;
+int Rows = -1;
+
+// The voice editor's bank list: every entry in view.
+int BankListProgram()
+{
+    QtBackend* backend = QtBackend::current();
+    backend->queueIdleAction([] {
+        MainWindowHandle = GetActiveWindow();
+        UserMenu(MainWindowHandle, 130);   // Voice Edit
+    });
+    backend->queueIdleAction([] { UserMenu(GetActiveWindow(), 503); });   // Edit...
+    backend->queueIdleAction([] {
+        if (auto* list = qobject_cast<QListWidget*>(WidgetOf(101))) {
+            Rows = list->count();
+            RowsOutOfView = 0;
+            for (int row = 0; row < list->count(); ++row) {
+                if (!list->viewport()->rect().contains(list->visualItemRect(list->item(row))))
+                    ++RowsOutOfView;
+            }
+        }
+        UserKey(GetActiveWindow(), VK_ESCAPE);
+    });
+    backend->queueIdleAction([] { UserKey(GetActiveWindow(), VK_ESCAPE); });
+    backend->queueIdleAction([] { UserClose(MainWindowHandle); });
+    return WexoProgramEntry();
+}
+
+} // namespace
+
+TEST(ProgramOnQt, TheBankListShowsAllThirtyTwoEntriesWithoutScrolling)
+{
+    ScratchDir home;
+    WindowManager::instance().reset();   // a fresh start of the program
+    TheMachine().setEndpoint(nullptr);
+    char program[] = "wexo";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(RunOnQt(1, argv, BankListProgram), 0);
+    EXPECT_EQ(Rows, 32);
+    EXPECT_EQ(RowsOutOfView, 0);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "menu_records.h"
 #include "shell_fixture.h"
 #include "wcl.h"
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "initvoice.h"
+#include "answer_hints.h"
 #include "librarian_fixture.h"
 #include "ordinary_user.h"
 #include "record_bytes.h"
@@ -662,7 +663,7 @@ TEST_F(VoiceLibrarianTest, ReceiveBankThatFailsChangesNothing)
     const Comment32* comments = cmt;
     synth().setPowered(false);
     EXPECT_EQ(receive(), 2);
-    EXPECT_EQ(texts(), (Lines{"Cannot receive bank file"}));
+    EXPECT_EQ(texts(), (Lines{std::string("Cannot receive bank file") + NO_ANSWER_HINT}));
     EXPECT_TRUE(Bytes(vmem_bnk) == FixtureBytes("preset-voices-D.syx"));
     EXPECT_STREQ(MyFileName, "d.vce");
     EXPECT_EQ(cmt, comments);
@@ -745,6 +746,7 @@ TEST_F(VoiceLibrarianTest, SendBankFailureIsShown)
 
 TEST_F(VoiceLibrarianTest, SendBankAsksFirstAndCancelSendsNothing)
 {
+    sendWithoutVerifying();
     vmem_bnk = FixtureBank("preset-voices-B.syx");
     const auto before = synth().state().vmem;
     wire();
@@ -1112,6 +1114,7 @@ TEST_P(RealBankFile, OpensAsTheMusicianFindsItAndSavesBackByteForByte)
     EXPECT_EQ(MyFileName, Absolute(dir, name));
 
     wire();
+    sendWithoutVerifying();
     EXPECT_EQ(send(), 1);
     const std::vector<std::string> sent = wire();
     ASSERT_EQ(sent.size(), 1u);

@@ -94,14 +94,14 @@ TEST_F(SynthControlsTest, ComboWithoutASelectionSendsNothing)
 
 TEST_F(SynthControlsTest, WideComboSendsTheIndexInTwoParts)
 {
-    static std::vector<std::string> names;
-    static std::vector<const char*> table;
+    std::vector<std::string> names;
+    std::vector<const char*> table;
     for (int k = 0; k < 160; ++k)
         names.push_back("V" + std::to_string(k));
     for (const std::string& name : names)
         table.push_back(name.c_str());
     table.push_back(nullptr);
-    run([](HWND hDlg) {
+    run([&table](HWND hDlg) {
         for (WORD index : {130, 5}) {
             Midi2FixedComboBox voice(hDlg, TestDialog::COMBO, table.data(), index, 1, GROUP_PCED);
             voice.IsUpdated(CBN_SELCHANGE);

@@ -239,3 +239,35 @@ TEST_F(ConfigTest, SettingsThatCannotBeSavedSaySoAndStillCountForThisRun)
         shown.push_back(box.caption + " | " + box.text);
     EXPECT_EQ(shown, (std::vector<std::string>{"Error Situation | Cannot save the settings in " + profilePath}));
 }
+
+TEST_F(ConfigTest, VerifyBankSendsIsOnByDefaultAndKeptAsVerifySend)
+{
+    constexpr int VERIFY_BOX = 602;
+    const auto checked = [] { return SendMessage(item(VERIFY_BOX), BM_GETCHECK, 0, 0); };
+    LRESULT first = -1, afterClick = -1, reopened = -1, afterCancel = -1;
+    std::string label;
+    openConfigure();
+    then([&] {
+        label = Text(VERIFY_BOX);
+        first = checked();
+        UserClick(item(VERIFY_BOX));
+    });
+    then([&] { afterClick = checked(); });
+    press(IDOK);
+    openConfigure();
+    then([&] {
+        reopened = checked();
+        UserClick(item(VERIFY_BOX));
+    });
+    press(IDCANCEL);
+    openConfigure();
+    then([&] { afterCancel = checked(); });
+    press(IDCANCEL);
+    runProgram();
+    EXPECT_EQ(label, "Verify bank sends");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(afterClick, 0);
+    EXPECT_EQ(reopened, 0);
+    EXPECT_EQ(afterCancel, 0) << "Cancel keeps the setting";
+    EXPECT_EQ(profile("VerifySend"), "0");
+}

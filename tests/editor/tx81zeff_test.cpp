@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "setup_fixture.h"
+#include "answer_hints.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(EffectTest, FirstOpeningWithTheInstrumentOffOpensTheDefaultEffectAndSends
     });
     runProgram();
     EXPECT_EQ(sent, (std::vector<std::string>{NamedRequest(S2)}));
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"Error Situation | GetPatch EFFBD"}));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{std::string("Error Situation | GetPatch EFFBD") + NO_ANSWER_HINT}));
     EXPECT_EQ(shownPitch, "+0");
     EXPECT_TRUE(SameBytes(readDump<EFFBD>("EFFBD.DMP"), DEFAULT_EFFBD));
 }
@@ -193,7 +194,7 @@ TEST_F(EffectTest, AFailedReceiveChangesNothingOnScreenOrOnTheInstrument)
     });
     runProgram();
     EXPECT_EQ(sent, (std::vector<std::string>{NamedRequest(S2)}));
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"Error Situation | GetPatch EFFBD"}));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{std::string("Error Situation | GetPatch EFFBD") + NO_ANSWER_HINT}));
     EXPECT_EQ(time, 1);
     EXPECT_EQ(readDump<EFFBD>("EFFBD.DMP").ef1t, 1);
 }
@@ -257,7 +258,8 @@ TEST_F(EffectTest, AnEffectTakenFromANewBankIsShownAndSentAndSaveStoresTheMovedO
     then([] { UserScroll(item(101), SB_LINEDOWN, 0); });
     menu(504);
     runProgram();
-    EXPECT_EQ(sent, (std::vector<std::string>{NamedDump(S2, DEFAULT_EFFBD)}));
+    // Heard when clicked, then sent as the effect chosen.
+    EXPECT_EQ(sent, (std::vector<std::string>{NamedDump(S2, DEFAULT_EFFBD), NamedDump(S2, DEFAULT_EFFBD)}));
     EXPECT_EQ(effect_librarian::curr_eff, 4);
     EXPECT_EQ(effect_librarian::eff_bnk[4].eff.ef1t, 1);
     EXPECT_EQ(effect_librarian::eff_bnk[5].eff.ef1t, 0);

@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
 
+#include "answer_hints.h"
 #include "initvoice.h"
 #include "link_fixture.h"
+#include "problem.h"
 #include "profile.h"
 #include "scratch_dir.h"
 
@@ -53,10 +58,8 @@ TEST_F(LinkTest, VoiceGoesOutAsANumberedDumpOf101Bytes)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].size(), 101u * 3 - 1);
     EXPECT_EQ(Head(sent[0], 6), "F0 43 00 03 00 5D");
-    const char expectedSum = link.CheckSum(reinterpret_cast<const char*>(&voice), sizeof voice);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "%02X F7", static_cast<unsigned>(expectedSum));
-    EXPECT_EQ(sent[0].substr(sent[0].size() - 5), tail);
+    // The 93 bytes of DEFAULTORG add up to 0x7DC: the checksum is 0x100 - 0xDC = 0x24.
+    EXPECT_EQ(sent[0].substr(sent[0].size() - 5), "24 F7");
 }
 
 TEST_F(LinkTest, DumpHeadsCarryTheByteCountOfEachKind)
@@ -99,9 +102,9 @@ TEST_F(LinkTest, RequestsAreAddressedToTheDeviceNumber)
 TEST_F(LinkTest, ChecksumIsTheNegatedSumInSevenBits)
 {
     const char data[] = {0x10, 0x20, 0x7F, 0x01};
-    EXPECT_EQ(link.CheckSum(data, 4), static_cast<char>((0x100 - 0xB0) & 0x7F));
+    EXPECT_EQ(link.CheckSum(data, 4), 0x50);   // the sum is 0xB0
     EXPECT_EQ(link.CheckSum(data, 0), 0);
-    EXPECT_EQ(link.CheckSum(data, 1, data + 1, 3), link.CheckSum(data, 4));
+    EXPECT_EQ(link.CheckSum(data, 1, data + 1, 3), 0x50);
 }
 
 TEST_F(LinkTest, EveryRecordKindSentLandsInTheSynthAndComesBackIdentical)
@@ -173,7 +176,29 @@ TEST_F(LinkTest, VoiceFetchedAfterAdditionalDataIgnoresTheVoiceDumpThatFollowedI
 struct DamageCase {
     AnswerDamage damage;
     bool accepted;
+    AnswerSeen seen;   // what the link says it got
 };
+
+const char* DamageName(AnswerDamage damage)
+{
+    switch (damage) {
+    case AnswerDamage::None: return "None";
+    case AnswerDamage::WrongDeviceNumber: return "WrongDeviceNumber";
+    case AnswerDamage::WrongIdentity: return "WrongIdentity";
+    case AnswerDamage::WrongByteCount: return "WrongByteCount";
+    case AnswerDamage::WrongChecksum: return "WrongChecksum";
+    case AnswerDamage::WrongEndByte: return "WrongEndByte";
+    case AnswerDamage::OneByteShort: return "OneByteShort";
+    case AnswerDamage::OneByteLong: return "OneByteLong";
+    case AnswerDamage::JunkBeforeStart: return "JunkBeforeStart";
+    }
+    return "Unknown";
+}
+
+void PrintTo(const DamageCase& c, std::ostream* out)
+{
+    *out << DamageName(c.damage) << (c.accepted ? ", accepted" : ", rejected");
+}
 
 class DamagedAnswerTest : public LinkTest, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -186,6 +211,7 @@ TEST_P(DamagedAnswerTest, DamagedAnswerIsRejectedAndTheRecordKept)
     VCED voice = before;
     synth().damageNextAnswer(c.damage);
     EXPECT_EQ(link.GetPatch(&voice), c.accepted ? 0 : -1);
+    EXPECT_EQ(link.AskLastAnswer(), c.seen);
     if (!c.accepted) {
         EXPECT_TRUE(Same(voice, before));
     }
@@ -193,6 +219,7 @@ TEST_P(DamagedAnswerTest, DamagedAnswerIsRejectedAndTheRecordKept)
     PCED perf = perfBefore;
     synth().damageNextAnswer(c.damage);
     EXPECT_EQ(link.GetPatch(&perf), c.accepted ? 0 : -1);
+    EXPECT_EQ(link.AskLastAnswer(), c.seen);
     if (!c.accepted) {
         EXPECT_TRUE(Same(perf, perfBefore));
     }
@@ -203,14 +230,52 @@ TEST_P(DamagedAnswerTest, DamagedAnswerIsRejectedAndTheRecordKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDamage, DamagedAnswerTest,
-                         ::testing::Values(DamageCase{AnswerDamage::WrongDeviceNumber, false},
-                                           DamageCase{AnswerDamage::WrongIdentity, false},
-                                           DamageCase{AnswerDamage::WrongByteCount, false},
-                                           DamageCase{AnswerDamage::WrongChecksum, false},
-                                           DamageCase{AnswerDamage::WrongEndByte, false},
-                                           DamageCase{AnswerDamage::OneByteShort, false},
-                                           DamageCase{AnswerDamage::OneByteLong, false},
-                                           DamageCase{AnswerDamage::JunkBeforeStart, true}));
+                         ::testing::Values(DamageCase{AnswerDamage::WrongDeviceNumber, false, AnswerSeen::OtherDevice},
+                                           DamageCase{AnswerDamage::WrongIdentity, false, AnswerSeen::Damaged},
+                                           DamageCase{AnswerDamage::WrongByteCount, false, AnswerSeen::Damaged},
+                                           DamageCase{AnswerDamage::WrongChecksum, false, AnswerSeen::Damaged},
+                                           DamageCase{AnswerDamage::WrongEndByte, false, AnswerSeen::Damaged},
+                                           DamageCase{AnswerDamage::OneByteShort, false, AnswerSeen::Damaged},
+                                           DamageCase{AnswerDamage::OneByteLong, false, AnswerSeen::Damaged},
+                                           DamageCase{AnswerDamage::JunkBeforeStart, true, AnswerSeen::Accepted}),
+                         [](const auto& c) { return std::string(DamageName(c.param.damage)); });
+
+// What a failed request saw, and the line the error box adds for it.
+TEST_F(LinkTest, AFailedRequestSaysWhatItSaw)
+{
+    const struct {
+        const char* label;
+        char chanel;                        // the link's device number, -1 = OFF
+        std::function<void()> cause;
+        AnswerSeen seen;
+        int answeringDevice;
+        std::string hint;
+    } cases[] = {
+        {"answered", 0, [] {}, AnswerSeen::Accepted, 0, ""},
+        {"no interface", 0, [] { TheMachine().setInterfacePresent(false); }, AnswerSeen::NotAsked, 0, ""},
+        {"synth off", 0, [] { synth().setPowered(false); }, AnswerSeen::Nothing, 0, NO_ANSWER_HINT + 1},
+        {"sysex off", 0, [] { synth().state().system[7] = 0; }, AnswerSeen::Nothing, 0, NO_ANSWER_HINT + 1},
+        {"transmits as device 3", 0, [] { synth().setTransmitChannel(2); }, AnswerSeen::OtherDevice, 2,
+         "The TX81Z answered as device 3: set MIDI channel 3 in File > Configure, or its transmit channel to 1"},
+        {"listens on 5, transmits as 12", 4, [] { synth().setDevice(4); synth().setTransmitChannel(11); },
+         AnswerSeen::OtherDevice, 11,
+         "The TX81Z answered as device 12: set MIDI channel 12 in File > Configure, or its transmit channel to 5"},
+        // OFF requests as device 16 and accepts no answer: only Configure can mend it.
+        {"channel OFF", -1, [] { synth().setDevice(15); }, AnswerSeen::OtherDevice, 15,
+         "The TX81Z answered as device 16: set MIDI channel 16 in File > Configure"},
+        {"damaged", 0, [] { synth().damageNextAnswer(AnswerDamage::WrongChecksum); }, AnswerSeen::Damaged, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        link.ConfigChanel(c.chanel);
+        c.cause();
+        VMEM bank{};
+        EXPECT_EQ(link.GetPatch(&bank), c.seen == AnswerSeen::Accepted ? 0 : -1) << c.label;
+        EXPECT_EQ(link.AskLastAnswer(), c.seen) << c.label;
+        EXPECT_EQ(link.AskAnsweringDevice(), c.answeringDevice) << c.label;
+        EXPECT_EQ(FailedReceiveHint(), c.hint) << c.label;
+    }
+}
 
 TEST_F(LinkTest, AbsentInterfaceFailsEveryTransfer)
 {

@@ -267,8 +267,9 @@ TEST_F(PerfTest, ReceiveBankShowsAndSendsThePerformanceChosen)
         EXPECT_EQ(shown(ID_PERF_NAME), "SIM PRF 05");
     });
     runProgram();
-    ASSERT_EQ(sent.size(), 3u);   // the request, the performance, its effect
-    EXPECT_EQ(sent[1].substr(0, 17), "F0 43 00 7E 00 78");
+    ASSERT_EQ(sent.size(), 4u);   // the request, the entry heard when clicked, the performance, its effect
+    EXPECT_EQ(sent[1], sent[2]) << "the performance clicked is the one chosen";
+    EXPECT_EQ(sent[2].substr(0, 17), "F0 43 00 7E 00 78");
     EXPECT_EQ(std::string(p.PerfName, 10), "SIM PRF 05");
     EXPECT_EQ(perf_librarian::curr_perf, 4);
 }

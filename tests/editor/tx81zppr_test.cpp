@@ -1,8 +1,11 @@
 // Tests of the performance sheet: the whole text for the default performance, boundary values, damaged bytes, appending.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
+#include <ostream>
+#include <string>
 
 #include "headless_backend.h"
 #include "profile.h"
@@ -71,6 +74,30 @@ struct Line {
 
 void PrintTo(const Line& line, std::ostream* out) { *out << line.label; }
 
+// The label as a test name: "C#3 and H-2" gives C_sharp_3_and_H_2.
+std::string CaseName(const char* label)
+{
+    std::string name;
+    auto separate = [&name] {
+        if (!name.empty() && name.back() != '_')
+            name += '_';
+    };
+    for (const char* c = label; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+            name += *c;
+        } else {
+            separate();
+            if (*c == '#') {
+                name += "sharp";
+                separate();
+            }
+        }
+    }
+    if (!name.empty() && name.back() == '_')
+        name.pop_back();
+    return name;
+}
+
 class PerfSheetLine : public PerfSheetTest, public testing::WithParamInterface<Line> {};
 
 TEST_P(PerfSheetLine, PrintsTheValueAsTheSheetNamesIt)
@@ -102,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         Line{"vib", [](PCED& r) { r.i[0].LFO = 3; }, "LFO Select    :   vib     1"},
         Line{"off", [](PCED& r) { r.i[1].Out = 0; }, "Out assign    :  I II   off  I II"},
         Line{"on", [](PCED& r) { r.i[2].uTune = 1; }, "MicroTune     :   off   off    on   off"}),
-    [](const testing::TestParamInfo<Line>& line) { return "case" + std::to_string(line.index); });
+    [](const testing::TestParamInfo<Line>& line) { return CaseName(line.param.label); });
 
 TEST_F(PerfSheetTest, BytesOutsideTheTablesPrintAsNumbersAndNeverReadPastThem)
 {

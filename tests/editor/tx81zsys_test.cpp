@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "setup_fixture.h"
+#include "answer_hints.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(SystemSetupTest, FirstOpeningWithTheInstrumentOffOpensASafeSetupAndSendsN
     });
     runProgram();
     EXPECT_EQ(sent, (std::vector<std::string>{NamedRequest(S0, 2)}));
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"Error Situation | GetPatch SYSBD"}));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{std::string("Error Situation | GetPatch SYSBD") + NO_ANSWER_HINT}));
     EXPECT_EQ(receive, "3");
     SYSBD safe{.tune = 64, .midbch = 2, .midtch = 2, .pcinf = 1, .coinf = 1, .pbsw = 1, .notesw = 0,
                .sysavl = 1, .mlock = 1, .cmbin = 0, .at = 1, .id = {}};

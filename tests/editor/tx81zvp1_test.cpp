@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "voice_fixture.h"
+#include "answer_hints.h"
 
 namespace {
 
@@ -153,10 +154,10 @@ TEST_F(VoiceTest, FailedReceiveKeepsThePageAndTheVoice)
     struct Case {
         const char* fault;
         std::function<void()> cause;
-        const char* shown;
+        std::string shown;
     };
     const Case cases[] = {
-        {"synth off", [] { TheMachine().simulator().setPowered(false); }, "GetPatch VCED"},
+        {"synth off", [] { TheMachine().simulator().setPowered(false); }, std::string("GetPatch VCED") + NO_ANSWER_HINT},
         {"additional data damaged", [&] { TheMachine().wireLog().setListener(damageAdditionalAnswer); },
          "GetPatch ACED"},
     };

@@ -37,10 +37,12 @@ protected:
         sim.stop();
     }
 
-    // A name of its own per test process, so a sim left over elsewhere cannot answer.
+    // A name of its own per test process, so a sim left over elsewhere cannot
+    // answer. Memory protection off, so that the banks the tests send are stored.
     bool startSim()
     {
-        return sim.start(TX81Z_SIM, {"--api", "jack", "--wire-speed", "--audio", "none", "--device", "1", "--name",
+        return sim.start(TX81Z_SIM, {"--api", "jack", "--wire-speed", "--audio", "none", "--device", "1",
+                                     "--memory-protect", "off", "--name",
                                      "tx81z-sim-" + std::to_string(getpid()) + "-test"});
     }
 

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "jack_fixture.h"
 #include "transfer_watch.h"
+#include "tx81zbkv.h"
 
 namespace {
 
@@ -140,4 +142,21 @@ TEST_F(JackLinkTest, SendsToAPortThatHasGoneFail)
     MidiParam(39, GROUP_VCED).SendParam(3);
     ASSERT_EQ(TheHeadlessBackend().boxes().size(), 1u);
     EXPECT_EQ(TheHeadlessBackend().boxes()[0].text, "SndData Parameter");
+}
+
+// Send Bank through the whole program's path: the bank to tx81z-sim, back, compared.
+TEST_F(JackLinkTest, SendBankIsVerifiedEndToEnd)
+{
+    using namespace voice_librarian;
+    init_voice(&vmem_bnk);
+    Rename(vmem_bnk.vmem.vmem[9].vbdf.voicename, "OVER JACK");
+    VCED vb{};
+    ACED ab{};
+    EXPECT_EQ(SendBankFile(0, &vb, &ab), 1);   // the question answered with its first button, OK
+    std::vector<std::string> texts;
+    for (const RecordedBox& box : TheHeadlessBackend().boxes())
+        texts.push_back(box.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Sending the bank replaces the 32 internal voices of the TX81Z.",
+                                               "TX81Z stored all 32 voices"}));
+    vmem_bnk = VMEM_BANK{};
 }

@@ -150,10 +150,13 @@ protected:
 // Buttons.
 //
 struct ClickCase {
+    const char* name;
     int id;
     int checkAfterOneClick;
     int checkAfterTwoClicks;
 };
+
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
 
 class ButtonClickTest : public ControlsTest, public ::testing::WithParamInterface<ClickCase> {};
 
@@ -176,8 +179,11 @@ TEST_P(ButtonClickTest, ClickNotifiesAndTogglesOnlyAnAutomaticBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ButtonClickTest,
-                         ::testing::Values(ClickCase{PLAIN_CHECK, 0, 0}, ClickCase{AUTO_CHECK, 1, 0},
-                                           ClickCase{RADIO_ONE, 0, 0}, ClickCase{PUSH, 0, 0}));
+                         ::testing::Values(ClickCase{"PlainCheckBox", PLAIN_CHECK, 0, 0},
+                                           ClickCase{"AutomaticCheckBox", AUTO_CHECK, 1, 0},
+                                           ClickCase{"RadioButton", RADIO_ONE, 0, 0},
+                                           ClickCase{"PushButton", PUSH, 0, 0}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(ControlsTest, ProgramSetsChecksWithoutNotifications)
 {
@@ -213,10 +219,13 @@ TEST_F(ControlsTest, DisabledButtonIgnoresClicks)
 // Scroll bars.
 //
 struct ScrollCase {
+    const char* name;
     int id;
     UINT message;
     WPARAM code;
 };
+
+void PrintTo(const ScrollCase& c, std::ostream* out) { *out << c.name; }
 
 class ScrollBarTest : public ControlsTest, public ::testing::WithParamInterface<ScrollCase> {};
 
@@ -237,10 +246,11 @@ TEST_P(ScrollBarTest, UserActionIsReportedAndTheThumbStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, ScrollBarTest,
-                         ::testing::Values(ScrollCase{HORIZONTAL_BAR, WM_HSCROLL, SB_THUMBTRACK},
-                                           ScrollCase{HORIZONTAL_BAR, WM_HSCROLL, SB_LINEDOWN},
-                                           ScrollCase{VERTICAL_BAR, WM_VSCROLL, SB_THUMBPOSITION},
-                                           ScrollCase{VERTICAL_BAR, WM_VSCROLL, SB_ENDSCROLL}));
+                         ::testing::Values(ScrollCase{"HorizontalThumbTrack", HORIZONTAL_BAR, WM_HSCROLL, SB_THUMBTRACK},
+                                           ScrollCase{"HorizontalLineDown", HORIZONTAL_BAR, WM_HSCROLL, SB_LINEDOWN},
+                                           ScrollCase{"VerticalThumbPosition", VERTICAL_BAR, WM_VSCROLL, SB_THUMBPOSITION},
+                                           ScrollCase{"VerticalEndScroll", VERTICAL_BAR, WM_VSCROLL, SB_ENDSCROLL}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(ControlsTest, ScrollPositionIsKeptInItsRange)
 {
@@ -359,6 +369,8 @@ constexpr LineBox listBox{"list", LIST, SORTED_LIST, LB_ADDSTRING, LB_DELETESTRI
                           LB_SETCURSEL, LB_GETCURSEL, LB_GETTEXT, LB_GETCOUNT, LB_ERR};
 constexpr LineBox comboBox{"combo", COMBO, SORTED_COMBO, CB_ADDSTRING, CB_DELETESTRING, CB_RESETCONTENT,
                            CB_SETCURSEL, CB_GETCURSEL, CB_GETLBTEXT, CB_GETCOUNT, CB_ERR};
+
+void PrintTo(const LineBox& box, std::ostream* out) { *out << box.kind << " box"; }
 
 class LineBoxTest : public ControlsTest, public ::testing::WithParamInterface<LineBox> {
 protected:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,13 @@ struct KeyCase {
     int command;
 };
 
+std::string KeyCaseName(const KeyCase& c)
+{
+    return std::string(c.dialog) + (c.key == VK_RETURN ? "_Enter" : "_Escape");
+}
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << KeyCaseName(c); }
+
 class DialogKeyTest : public DialogBoxTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(DialogKeyTest, KeyGivesTheCommandOfItsButton)
@@ -379,7 +387,8 @@ INSTANTIATE_TEST_SUITE_P(EnterAndEscape, DialogKeyTest,
                                            KeyCase{"DEFAULTBUTTON", VK_RETURN, GO_BUTTON},
                                            KeyCase{"DEFAULTBUTTON", VK_ESCAPE, IDCANCEL},
                                            KeyCase{"NOBUTTON", VK_RETURN, IDOK},
-                                           KeyCase{"NOBUTTON", VK_ESCAPE, IDCANCEL}));
+                                           KeyCase{"NOBUTTON", VK_ESCAPE, IDCANCEL}),
+                         [](const auto& c) { return KeyCaseName(c.param); });
 
 TEST_F(DialogBoxTest, CloseBoxOfADialogIsCancel)
 {

@@ -103,6 +103,12 @@ TEST_F(DirListTest, WildcardsMatchLongNamesAndNamesTooLongToOpenAreLeftOut)
     EXPECT_EQ(Lines(), (std::vector<std::string>{"bank.vce", "[..]", "[sub]"}));
 }
 
+std::string SeparatorCaseName(std::size_t index)
+{
+    static constexpr const char* names[] = {"Backslash", "Slash", "BothWithDots"};
+    return index < std::size(names) ? names[index] : "Case" + std::to_string(index);
+}
+
 class DirListSeparatorTest : public DirListTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DirListSeparatorTest, DirectoryPartOfThePathBecomesCurrent)
@@ -115,7 +121,8 @@ TEST_P(DirListSeparatorTest, DirectoryPartOfThePathBecomesCurrent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, DirListSeparatorTest,
-                         ::testing::Values("sub\\*.vce", "sub/*.vce", ".\\sub/../sub\\*.vce"));
+                         ::testing::Values("sub\\*.vce", "sub/*.vce", ".\\sub/../sub\\*.vce"),
+                         [](const auto& path) { return SeparatorCaseName(path.index); });
 
 TEST_F(DirListTest, DirectoryThatCannotBeEnteredChangesNothing)
 {

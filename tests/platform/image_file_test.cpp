@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct DepthCase {
     StoredPixels pixels;
     std::vector<std::uint32_t> expected;
 };
+
+void PrintTo(const DepthCase& depth, std::ostream* out) { *out << depth.name; }
 
 class PaletteDepthTest : public ::testing::TestWithParam<DepthCase> {};
 

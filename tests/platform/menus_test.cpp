@@ -1,10 +1,13 @@
 // Tests of menus: loading from templates, attaching to windows and dialogs, graying and checking, the user's choice.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "headless_backend.h"
 #include "input.h"
+#include "menu_records.h"
 #include "resources.h"
 #include "user.h"
 #include "window_manager.h"
@@ -103,9 +106,12 @@ TEST_F(MenusTest, LoadedMenuHasTheItemsOfItsTemplate)
 }
 
 struct ChoiceCase {
+    const char* name;
     UINT id;
     bool taken;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.name << " (id " << c.id << ")"; }
 
 class MenuChoiceTest : public MenusTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -119,8 +125,10 @@ TEST_P(MenuChoiceTest, ChoicePostsTheCommandUnlessTheItemIsGrayedOrMissing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, MenuChoiceTest,
-                         ::testing::Values(ChoiceCase{OPEN, true}, ChoiceCase{HELP, true}, ChoiceCase{PRINT, false},
-                                           ChoiceCase{999, false}, ChoiceCase{0, false}));
+                         ::testing::Values(ChoiceCase{"Open", OPEN, true}, ChoiceCase{"Help", HELP, true},
+                                           ChoiceCase{"GrayedPrint", PRINT, false}, ChoiceCase{"Missing", 999, false},
+                                           ChoiceCase{"Zero", 0, false}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(MenusTest, GrayingAndCheckingChangeWhatCanBeChosen)
 {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,8 @@ struct BrokenCase {
     const char* resource;   // starts on the script's line 4
     int line;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.what; }
 
 class RcParserErrorTest : public ::testing::TestWithParam<BrokenCase> {};
 

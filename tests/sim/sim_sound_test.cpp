@@ -96,6 +96,15 @@ TEST(SimOptionsTest, SoundOptions)
         EXPECT_FALSE(ParseSimOptions(arguments)) << arguments[0];
 }
 
+TEST(SimOptionsTest, MemoryProtectionIsOnUnlessSwitchedOff)
+{
+    EXPECT_TRUE(ParseSimOptions({})->memoryProtect) << "as the TX81Z comes up";
+    EXPECT_TRUE(ParseSimOptions({"--memory-protect", "on"})->memoryProtect);
+    EXPECT_FALSE(ParseSimOptions({"--memory-protect", "off"})->memoryProtect);
+    EXPECT_FALSE(ParseSimOptions({"--memory-protect", "no"}));
+    EXPECT_FALSE(ParseSimOptions({"--memory-protect"}));
+}
+
 TEST(ChannelAssemblerTest, WholeMessagesFromPiecesWithRunningStatus)
 {
     struct Case {

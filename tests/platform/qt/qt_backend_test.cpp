@@ -144,13 +144,13 @@ protected:
         ASSERT_TRUE(store_.errors().empty()) << store_.errors().front();
         UseResources(&store_);
         backend_ = std::make_unique<QtBackend>();
-        SetBackend(backend_.get());
+        previousBackend_ = SetBackend(backend_.get());
         received.clear();
     }
 
     void TearDown() override
     {
-        SetBackend(nullptr);
+        SetBackend(previousBackend_);
         backend_.reset();
         UseResources(nullptr);
         WindowManager::instance().reset();
@@ -183,6 +183,7 @@ protected:
 
     ResourceStore store_;
     std::unique_ptr<QtBackend> backend_;
+    Backend* previousBackend_ = nullptr;
 };
 
 } // namespace

@@ -1,6 +1,10 @@
-// The Qt backend tests' main: GoogleTest inside a QApplication on the offscreen platform.
+// The Qt backend tests' main: GoogleTest inside a QApplication on the offscreen platform, the headless backend installed between them.
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include "backend.h"
+#include "headless_backend.h"
+#include "ports.h"
 
 int main(int argc, char** argv)
 {
@@ -8,5 +12,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
+    SetBackend(&TheHeadlessBackend());
+    ShowBusyCursorDuringTransfers();
     return RUN_ALL_TESTS();
 }

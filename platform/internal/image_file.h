@@ -1,9 +1,17 @@
-// Decoding of Windows BMP and ICO files into Images.
+// Pictures, and the decoding of Windows BMP and ICO files into them.
 #pragma once
 #include <cstdint>
 #include <vector>
 
-#include "resources.h"
+// A decoded picture: pixels row by row from the top, 0x00RRGGBB; a pixel an
+// icon's mask leaves out has the top byte 0xFF (transparent).
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+constexpr std::uint32_t IMAGE_TRANSPARENT = 0xFF000000;
 
 // A Windows bitmap file (BITMAPFILEHEADER + BITMAPINFOHEADER), 1, 4, 8 or 24
 // bits per pixel, uncompressed, stored bottom-up or top-down. Anything else,

@@ -1,267 +1,25 @@
-// Reading of resource scripts: tokens with #define expansion, then dialogs, menus and image files.
+// Reading of resource scripts: dialogs, menus and image files from the tokens of the script (rc_lexer.cpp).
 #include "rc_parser.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
-#include <map>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "image_file.h"
+#include "letter_case.h"
+#include "rc_lexer.h"
 
 namespace {
 
 constexpr std::string_view SCRIPT_NAME = "wexo.rc";
-constexpr int LONGEST_MACRO_CHAIN = 16;   // #define names expanding into names, at most this deep
 
 bool SameWord(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
+    return SameTextIgnoringCase(a, b);
 }
-
-std::string LowerCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// ---------------------------------------------------------------- tokens
-
-enum class TokenKind { Word, Number, String, Punctuation, Error, End };
-
-struct Token {
-    TokenKind kind = TokenKind::End;
-    std::string text;          // the word, the decoded string, the punctuation, the error message
-    std::int64_t value = 0;    // of a number
-    int line = 1;
-    bool startsLine = false;   // first token of its line
-};
-
-bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
-
-// Splits a script into tokens. #define bodies are kept as tokens and put in
-// place of their name wherever it appears later; problems become Error tokens
-// for the parser to report where they stand.
-class Lexer {
-public:
-    Lexer(std::string_view text, int firstLine) : text_(text), line_(firstLine) {}
-
-    std::vector<Token> Tokens()
-    {
-        std::vector<Token> tokens;
-        while (ReadToken(tokens)) {
-        }
-        Token end;
-        end.line = line_;
-        tokens.push_back(end);
-        return tokens;
-    }
-
-private:
-    char At(std::size_t offset = 0) const { return pos_ + offset < text_.size() ? text_[pos_ + offset] : '\0'; }
-
-    Token Make(TokenKind kind, std::string text)
-    {
-        Token token;
-        token.kind = kind;
-        token.text = std::move(text);
-        token.line = line_;
-        token.startsLine = lineStart_;
-        lineStart_ = false;
-        return token;
-    }
-
-    // Skips blanks, line ends and comments; false at an unterminated comment (reported).
-    bool SkipSpace(std::vector<Token>& tokens)
-    {
-        while (pos_ < text_.size()) {
-            const char c = At();
-            if (c == '\n') {
-                ++line_;
-                lineStart_ = true;
-                ++pos_;
-            } else if (std::isspace(static_cast<unsigned char>(c))) {
-                ++pos_;
-            } else if (c == '/' && At(1) == '/') {
-                while (pos_ < text_.size() && At() != '\n')
-                    ++pos_;
-            } else if (c == '/' && At(1) == '*') {
-                const std::size_t close = text_.find("*/", pos_ + 2);
-                if (close == std::string_view::npos) {
-                    tokens.push_back(Make(TokenKind::Error, "unterminated comment"));
-                    pos_ = text_.size();
-                    return false;
-                }
-                line_ += static_cast<int>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(pos_),
-                    text_.begin() + static_cast<std::ptrdiff_t>(close), '\n'));
-                pos_ = close + 2;
-            } else {
-                return true;
-            }
-        }
-        return true;
-    }
-
-    bool ReadToken(std::vector<Token>& tokens)
-    {
-        if (!SkipSpace(tokens) || pos_ >= text_.size())
-            return false;
-        const char c = At();
-        if (c == '#' && lineStart_)
-            ReadDirective(tokens);
-        else if (c == '"')
-            tokens.push_back(ReadString());
-        else if (std::isdigit(static_cast<unsigned char>(c)))
-            tokens.push_back(ReadNumber());
-        else if (IsWordStart(c))
-            Expand(ReadWord(), tokens, 0);
-        else if (std::string_view(",|(){}+-~&").find(c) != std::string_view::npos)
-            tokens.push_back(Make(TokenKind::Punctuation, std::string(1, text_[pos_++])));
-        else
-            tokens.push_back(Make(TokenKind::Error, std::string("unexpected character '") + text_[pos_++] + "'"));
-        return true;
-    }
-
-    Token ReadWord()
-    {
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && IsWordChar(At()))
-            ++pos_;
-        return Make(TokenKind::Word, std::string(text_.substr(start, pos_ - start)));
-    }
-
-    // Decimal or 0x hexadecimal, with C's L and U suffixes allowed.
-    Token ReadNumber()
-    {
-        const bool hex = At() == '0' && (At(1) == 'x' || At(1) == 'X');
-        if (hex)
-            pos_ += 2;
-        std::uint64_t value = 0;
-        std::size_t digits = 0;
-        for (; pos_ < text_.size() && std::isxdigit(static_cast<unsigned char>(At())); ++pos_, ++digits) {
-            const char c = At();
-            if (!hex && !std::isdigit(static_cast<unsigned char>(c)))
-                break;
-            const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
-            value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
-        }
-        while (At() == 'L' || At() == 'l' || At() == 'U' || At() == 'u')
-            ++pos_;
-        if (digits == 0 || IsWordChar(At())) {
-            while (pos_ < text_.size() && IsWordChar(At()))
-                ++pos_;
-            return Make(TokenKind::Error, "malformed number");
-        }
-        Token token = Make(TokenKind::Number, std::to_string(value));
-        token.value = static_cast<std::int64_t>(value);
-        return token;
-    }
-
-    // "..." with "" for a quote and the escapes \t \n \r \a \\ \"; a line end
-    // before the closing quote is an error.
-    Token ReadString()
-    {
-        Token token = Make(TokenKind::String, "");
-        ++pos_;
-        while (true) {
-            const char c = At();
-            if (pos_ >= text_.size() || c == '\n') {
-                token.kind = TokenKind::Error;
-                token.text = "unterminated string";
-                return token;
-            }
-            ++pos_;
-            if (c == '"' && At() == '"') {
-                token.text += '"';
-                ++pos_;
-            } else if (c == '"') {
-                return token;
-            } else if (c == '\\' && pos_ < text_.size() && At() != '\n') {
-                token.text += Escaped(text_[pos_++]);
-            } else {
-                token.text += c;
-            }
-        }
-    }
-
-    static std::string Escaped(char c)
-    {
-        switch (c) {
-        case 't': return "\t";
-        case 'n': return "\n";
-        case 'r': return "\r";
-        case 'a': return "\a";
-        case '\\': return "\\";
-        case '"': return "\"";
-        default: return std::string("\\") + c;
-        }
-    }
-
-    // One directive line: #define NAME tokens... and #undef NAME are kept,
-    // #include and every other directive is passed over.
-    void ReadDirective(std::vector<Token>& tokens)
-    {
-        const int line = line_;
-        std::size_t end = text_.find('\n', pos_);
-        if (end == std::string_view::npos)
-            end = text_.size();
-        const std::string_view directive = text_.substr(pos_ + 1, end - pos_ - 1);
-        pos_ = end;
-        lineStart_ = false;
-        std::vector<Token> words = Lexer(directive, line).Tokens();
-        if (words.empty() || words[0].kind != TokenKind::Word)
-            return;
-        const bool define = words[0].text == "define";
-        if (!define && words[0].text != "undef")
-            return;
-        if (words.size() < 3 || words[1].kind != TokenKind::Word) {
-            Token error;
-            error.kind = TokenKind::Error;
-            error.text = "#" + words[0].text + " without a name";
-            error.line = line;
-            error.startsLine = true;
-            tokens.push_back(error);
-            return;
-        }
-        if (define)
-            macros_[words[1].text] = std::vector<Token>(words.begin() + 2, words.end() - 1);
-        else
-            macros_.erase(words[1].text);
-    }
-
-    // A word, or the body of the #define of that name in its place.
-    void Expand(const Token& word, std::vector<Token>& tokens, int depth) const
-    {
-        const auto macro = macros_.find(word.text);
-        if (macro == macros_.end() || depth >= LONGEST_MACRO_CHAIN) {
-            tokens.push_back(word);
-            return;
-        }
-        bool first = true;
-        for (Token token : macro->second) {
-            token.line = word.line;
-            token.startsLine = first && word.startsLine;
-            first = false;
-            if (token.kind == TokenKind::Word)
-                Expand(token, tokens, depth + 1);
-            else
-                tokens.push_back(token);
-        }
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    int line_;
-    bool lineStart_ = true;
-    std::map<std::string, std::vector<Token>> macros_;
-};
 
 // ---------------------------------------------------------------- names and statements
 
@@ -358,9 +116,9 @@ constexpr ControlStatement CONTROL_STATEMENTS[] = {
     {"CONTROL", "", ControlForm::Generic, 0},
 };
 
-const ControlStatement* ControlStatementOf(const Token& token)
+const ControlStatement* ControlStatementOf(const RcToken& token)
 {
-    if (token.kind != TokenKind::Word)
+    if (token.kind != RcTokenKind::Word)
         return nullptr;
     for (const ControlStatement& statement : CONTROL_STATEMENTS)
         if (SameWord(token.text, statement.keyword))
@@ -396,14 +154,14 @@ struct ParsedScript {
 // false after recording an error; the statement is then skipped as a whole.
 class ScriptParser {
 public:
-    ScriptParser(std::vector<Token> tokens, ResourceStore::FileLoader fileLoader)
+    ScriptParser(std::vector<RcToken> tokens, ResourceStore::FileLoader fileLoader)
         : tokens_(std::move(tokens)), fileLoader_(fileLoader)
     {
     }
 
     ParsedScript Parse()
     {
-        while (Peek().kind != TokenKind::End) {
+        while (Peek().kind != RcTokenKind::End) {
             const std::size_t start = pos_;
             if (!ParseResource())
                 pos_ = EndOfBrokenResource(start);
@@ -412,27 +170,27 @@ public:
     }
 
 private:
-    const Token& Peek(std::size_t ahead = 0) const { return tokens_[std::min(pos_ + ahead, tokens_.size() - 1)]; }
-    const Token& Next()
+    const RcToken& Peek(std::size_t ahead = 0) const { return tokens_[std::min(pos_ + ahead, tokens_.size() - 1)]; }
+    const RcToken& Next()
     {
-        const Token& token = Peek();
+        const RcToken& token = Peek();
         if (pos_ < tokens_.size() - 1)
             ++pos_;
         return token;
     }
 
-    bool Fail(const Token& at, const std::string& message)
+    bool Fail(const RcToken& at, const std::string& message)
     {
-        const std::string& what = at.kind == TokenKind::Error ? at.text : message;
+        const std::string& what = at.kind == RcTokenKind::Error ? at.text : message;
         result_.errors.push_back(std::string(SCRIPT_NAME) + ":" + std::to_string(at.line) + ": " + what);
         return false;
     }
 
-    static std::string Shown(const Token& token)
+    static std::string Shown(const RcToken& token)
     {
         switch (token.kind) {
-        case TokenKind::End: return "the end of the file";
-        case TokenKind::String: return "\"" + token.text + "\"";
+        case RcTokenKind::End: return "the end of the file";
+        case RcTokenKind::String: return "\"" + token.text + "\"";
         default: return "'" + token.text + "'";
         }
     }
@@ -441,9 +199,9 @@ private:
 
     bool PeekWord(std::string_view word, std::size_t ahead = 0) const
     {
-        return Peek(ahead).kind == TokenKind::Word && SameWord(Peek(ahead).text, word);
+        return Peek(ahead).kind == RcTokenKind::Word && SameWord(Peek(ahead).text, word);
     }
-    bool PeekPunctuation(char c) const { return Peek().kind == TokenKind::Punctuation && Peek().text[0] == c; }
+    bool PeekPunctuation(char c) const { return Peek().kind == RcTokenKind::Punctuation && Peek().text[0] == c; }
     bool AcceptPunctuation(char c)
     {
         if (!PeekPunctuation(c))
@@ -467,25 +225,25 @@ private:
         Next();
         return true;
     }
-    static bool IsBegin(const Token& t)
+    static bool IsBegin(const RcToken& t)
     {
-        return (t.kind == TokenKind::Word && SameWord(t.text, "BEGIN")) || (t.kind == TokenKind::Punctuation && t.text == "{");
+        return (t.kind == RcTokenKind::Word && SameWord(t.text, "BEGIN")) || (t.kind == RcTokenKind::Punctuation && t.text == "{");
     }
-    static bool IsEnd(const Token& t)
+    static bool IsEnd(const RcToken& t)
     {
-        return (t.kind == TokenKind::Word && SameWord(t.text, "END")) || (t.kind == TokenKind::Punctuation && t.text == "}");
+        return (t.kind == RcTokenKind::Word && SameWord(t.text, "END")) || (t.kind == RcTokenKind::Punctuation && t.text == "}");
     }
 
     // A line that opens another resource: "name TYPE" or STRINGTABLE.
     bool StartsResource(std::size_t at) const
     {
-        const Token& first = tokens_[at];
-        if (!first.startsLine || first.kind == TokenKind::End)
+        const RcToken& first = tokens_[at];
+        if (!first.startsLine || first.kind == RcTokenKind::End)
             return false;
-        if (first.kind == TokenKind::Word && SameWord(first.text, "STRINGTABLE"))
+        if (first.kind == RcTokenKind::Word && SameWord(first.text, "STRINGTABLE"))
             return true;
-        const Token& second = tokens_[std::min(at + 1, tokens_.size() - 1)];
-        return first.kind != TokenKind::Punctuation && second.kind == TokenKind::Word && !second.startsLine
+        const RcToken& second = tokens_[std::min(at + 1, tokens_.size() - 1)];
+        return first.kind != RcTokenKind::Punctuation && second.kind == RcTokenKind::Word && !second.startsLine
             && IsOneOf(second.text, RESOURCE_TYPES);
     }
 
@@ -510,12 +268,12 @@ private:
     // A number, a known name, (expression), -value or ~value.
     bool ParsePrimary(std::int64_t& value)
     {
-        const Token& token = Peek();
-        if (token.kind == TokenKind::Number) {
+        const RcToken& token = Peek();
+        if (token.kind == RcTokenKind::Number) {
             value = Next().value;
             return true;
         }
-        if (token.kind == TokenKind::Word) {
+        if (token.kind == RcTokenKind::Word) {
             for (const NamedValue& known : KNOWN_VALUES)
                 if (token.text == known.name) {
                     Next();
@@ -562,7 +320,7 @@ private:
                 value -= term;
             else
                 value &= term;
-            if (Peek().kind != TokenKind::Punctuation || std::string_view("|+-&").find(Peek().text[0]) == std::string_view::npos)
+            if (Peek().kind != RcTokenKind::Punctuation || std::string_view("|+-&").find(Peek().text[0]) == std::string_view::npos)
                 return true;
             operation = Next().text[0];
         }
@@ -588,7 +346,7 @@ private:
 
     bool ParseString(std::string& text)
     {
-        if (Peek().kind != TokenKind::String)
+        if (Peek().kind != RcTokenKind::String)
             return FailExpected("a string");
         text = Next().text;
         return true;
@@ -597,8 +355,8 @@ private:
     // A resource name or a control's text: a word, a number or a string.
     bool ParseName(std::string& name)
     {
-        const TokenKind kind = Peek().kind;
-        if (kind != TokenKind::Word && kind != TokenKind::Number && kind != TokenKind::String)
+        const RcTokenKind kind = Peek().kind;
+        if (kind != RcTokenKind::Word && kind != RcTokenKind::Number && kind != RcTokenKind::String)
             return FailExpected("a name");
         name = Next().text;
         return true;
@@ -606,7 +364,7 @@ private:
 
     void SkipMemoryOptions()
     {
-        while (Peek().kind == TokenKind::Word && IsOneOf(Peek().text, MEMORY_OPTIONS))
+        while (Peek().kind == RcTokenKind::Word && IsOneOf(Peek().text, MEMORY_OPTIONS))
             Next();
     }
 
@@ -633,12 +391,12 @@ private:
     bool ParseResource()
     {
         std::string name;
-        const Token nameToken = Peek();
+        const RcToken nameToken = Peek();
         if (!ParseName(name))
             return false;
-        if (Peek().kind != TokenKind::Word)
+        if (Peek().kind != RcTokenKind::Word)
             return FailExpected("a resource type after " + name);
-        const Token type = Next();
+        const RcToken type = Next();
         if (SameWord(type.text, "DIALOG"))
             return ParseDialog(name, nameToken);
         if (SameWord(type.text, "MENU"))
@@ -650,7 +408,7 @@ private:
         return Fail(type, "unknown resource type '" + type.text + "'");
     }
 
-    bool ParseDialog(const std::string& name, const Token& nameToken)
+    bool ParseDialog(const std::string& name, const RcToken& nameToken)
     {
         if (HasName(result_.dialogs, name))
             return Fail(nameToken, "dialog " + name + " defined twice");
@@ -678,8 +436,8 @@ private:
         std::int64_t unused = 0;
         std::string unusedName;
         DWORD style = 0;
-        while (Peek().kind == TokenKind::Word && !PeekWord("BEGIN")) {
-            const Token option = Next();
+        while (Peek().kind == RcTokenKind::Word && !PeekWord("BEGIN")) {
+            const RcToken option = Next();
             bool done = true;
             if (SameWord(option.text, "STYLE")) {
                 styled = true;
@@ -764,7 +522,7 @@ private:
         return !AcceptPunctuation(',') || ParseValue(0, extended);
     }
 
-    bool ParseMenu(const std::string& name, const Token& nameToken)
+    bool ParseMenu(const std::string& name, const RcToken& nameToken)
     {
         if (HasName(result_.menus, name))
             return Fail(nameToken, "menu " + name + " defined twice");
@@ -829,8 +587,8 @@ private:
     {
         while (true) {
             const std::size_t at = PeekPunctuation(',') ? 1 : 0;
-            const Token& option = Peek(at);
-            if (option.kind != TokenKind::Word)
+            const RcToken& option = Peek(at);
+            if (option.kind != RcTokenKind::Word)
                 return at == 0 || FailExpected("a menu option");
             if (SameWord(option.text, "GRAYED"))
                 item.grayed = true;
@@ -847,15 +605,15 @@ private:
     }
 
     // NAME BITMAP "file" or NAME ICON "file", the file on the same line.
-    bool ParseImage(const std::string& name, const Token& nameToken, const Token& type,
+    bool ParseImage(const std::string& name, const RcToken& nameToken, const RcToken& type,
         std::vector<std::pair<std::string, Image>>& images, Image (*decode)(const std::vector<std::uint8_t>&),
         const std::string& kind)
     {
         if (HasImage(images, name))
             return Fail(nameToken, kind + " " + name + " defined twice");
         SkipMemoryOptions();
-        const Token& file = Peek();
-        if ((file.kind != TokenKind::String && file.kind != TokenKind::Word) || file.startsLine)
+        const RcToken& file = Peek();
+        if ((file.kind != RcTokenKind::String && file.kind != RcTokenKind::Word) || file.startsLine)
             return Fail(file.startsLine ? type : file, "expected a file name after " + type.text);
         Next();
         bool found = false;
@@ -869,7 +627,7 @@ private:
         return true;
     }
 
-    std::vector<Token> tokens_;
+    std::vector<RcToken> tokens_;
     std::size_t pos_ = 0;
     ResourceStore::FileLoader fileLoader_;
     ParsedScript result_;
@@ -879,7 +637,7 @@ private:
 
 void RcParser::Parse(const std::string& script, ResourceStore::FileLoader fileLoader, ResourceStore& store)
 {
-    ParsedScript parsed = ScriptParser(Lexer(script, 1).Tokens(), fileLoader).Parse();
+    ParsedScript parsed = ScriptParser(RcTokens(script), fileLoader).Parse();
     store.dialogs_ = std::move(parsed.dialogs);
     store.menus_ = std::move(parsed.menus);
     store.bitmaps_ = std::move(parsed.bitmaps);

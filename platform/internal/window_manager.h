@@ -182,25 +182,3 @@ constexpr int DialogUnitsToPixelsY(int units) { return units * DIALOG_BASE_Y / 8
 
 // Height of a menu bar, taken from the client area of a window that has one.
 constexpr int MENU_BAR_HEIGHT = 20;
-
-// The built-in control procedures (controls.cpp).
-LRESULT ControlProc(WindowRecord& control, UINT msg, WPARAM wParam, LPARAM lParam);
-ControlKind ControlKindOf(const std::string& className);
-// Sends a control's notification to its parent.
-void NotifyParent(const WindowRecord& control, WORD code);
-
-// Menus (menus.cpp): the tree of a loaded menu, for the backends.
-struct MenuItem {
-    std::string text;
-    UINT id = 0;
-    bool separator = false;
-    bool grayed = false;
-    bool checked = false;
-    bool rightAligned = false;
-    HMENU popup = 0;
-};
-struct MenuRecord {
-    std::vector<MenuItem> items;
-};
-const MenuRecord* FindMenu(HMENU menu);
-void ForgetMenus();   // tests

@@ -1,10 +1,9 @@
 // User input posted into the layer's queue.
 #include "input.h"
 
+#include "menu_records.h"
 #include "user.h"
 #include "window_manager.h"
-
-const MenuItem* FindMenuItem(HMENU menu, UINT id);
 
 namespace {
 

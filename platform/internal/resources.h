@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "image_file.h"
 #include "win16.h"
 
 struct ControlTemplate {
@@ -42,16 +43,6 @@ struct MenuTemplate {
     std::string name;
     std::vector<MenuItemTemplate> items;
 };
-
-// A decoded picture: pixels row by row from the top, 0x00RRGGBB; a pixel an
-// icon's mask leaves out has the top byte 0xFF (transparent).
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-};
-
-constexpr std::uint32_t IMAGE_TRANSPARENT = 0xFF000000;
 
 // Everything the resource script declares. Names are matched without regard to case.
 class ResourceStore {

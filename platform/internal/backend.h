@@ -29,6 +29,9 @@ public:
     virtual void setBusy(bool) {}
 };
 
-// The backend in use; the headless one until a program installs another.
+// The backend in use. Until a program installs its own (Qt's, or the
+// headless one of wexo-script and the tests), a null backend that shows
+// nothing: every box answers 0 and no input ever comes.
 Backend& CurrentBackend();
-void SetBackend(Backend* backend);   // nullptr: back to the headless default
+// Installs a backend (nullptr: back to the null one); the one installed before, nullptr for none.
+Backend* SetBackend(Backend* backend);

@@ -2,17 +2,15 @@
 #include "resources.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "letter_case.h"
 #include "rc_parser.h"
 
 namespace {
 
 bool SameName(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
+    return SameTextIgnoringCase(a, b);
 }
 
 template <typename T>

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "backend.h"
+#include "letter_case.h"
+#include "menu_records.h"
 #include "transfer_watch.h"
 
 WindowManager& WindowManager::instance()
@@ -66,9 +68,7 @@ bool WindowManager::registerClass(const WNDCLASS& wc)
 const WindowManager::ClassRecord* WindowManager::findClass(const std::string& name) const
 {
     for (const ClassRecord& c : classes_) {
-        if (c.name.size() == name.size()
-            && std::equal(c.name.begin(), c.name.end(), name.begin(),
-                          [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+        if (SameTextIgnoringCase(c.name, name))
             return &c;
     }
     return nullptr;
