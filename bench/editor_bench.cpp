@@ -1,4 +1,4 @@
-// Benchmark of the dialogs on the headless backend: a dialog of 100 controls, voice page 1 opening, one slider move.
+// Benchmark of the dialogs on the headless backend: a dialog of 100 controls, voice page 1 opening, one slider move with its readout.
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -67,6 +67,14 @@ void DialogOfHundredControls()
     WindowManager::instance().reset();
 }
 
+struct SliderMoves {
+    const char* what;
+    int id;
+    double cpu = 0;    // seconds
+    double wall = 0;   // milliseconds
+    int moves = 0;
+};
+
 void VoicePageOpeningAndSliderMove()
 {
     HeadlessBackend& backend = TheHeadlessBackend();
@@ -82,25 +90,26 @@ void VoicePageOpeningAndSliderMove()
 
     constexpr int RUNS = 50;
     double openMilliseconds = 0;
-    double moveCpu = 0;
-    double moveWall = 0;
-    int moves = 0;
+    // OP1's output level moves with its readout; its attack rate redraws the envelopes as well.
+    SliderMoves sliders[] = {{"slider move with its readout", 117}, {"envelope slider move with its readout", 108}};
     Clock::time_point sentAt;
     TheMachine().wireLog().setListener([&](const WireLog::Message&) { sentAt = Clock::now(); });
     for (int run = 0; run < RUNS; ++run) {
         Clock::time_point start;
         backend.queueInput([&] {
             openMilliseconds += Milliseconds(Clock::now() - start);
-            for (int k = 0; k < 20; ++k) {
-                const double cpu = CpuSeconds();
-                const auto wall = Clock::now();
-                UserScroll(GetDlgItem(GetActiveWindow(), 108), k % 2 ? SB_LINEUP : SB_LINEDOWN, 0);
-                MSG msg;
-                GetMessage(&msg, 0, 0, 0);   // the program's loop takes the move ...
-                DispatchMessage(&msg);       // ... and the slider sends it
-                moveCpu += CpuSeconds() - cpu;
-                moveWall += Milliseconds(sentAt - wall);
-                ++moves;
+            for (SliderMoves& slider : sliders) {
+                for (int k = 0; k < 20; ++k) {
+                    const double cpu = CpuSeconds();
+                    const auto wall = Clock::now();
+                    UserScroll(GetDlgItem(GetActiveWindow(), slider.id), k % 2 ? SB_LINEUP : SB_LINEDOWN, 0);
+                    MSG msg;
+                    GetMessage(&msg, 0, 0, 0);   // the program's loop takes the move ...
+                    DispatchMessage(&msg);       // ... and the slider shows it and sends it
+                    slider.cpu += CpuSeconds() - cpu;
+                    slider.wall += Milliseconds(sentAt - wall);
+                    ++slider.moves;
+                }
             }
             UserKey(GetActiveWindow(), VK_ESCAPE);
         });
@@ -110,8 +119,9 @@ void VoicePageOpeningAndSliderMove()
     TheMachine().wireLog().setListener(nullptr);
     std::printf("voice page 1 opened (controls built, voice sent to the simulator): %.3f ms (goal: under 20 ms)\n",
                 openMilliseconds / RUNS);
-    std::printf("slider move until its message is on the wire: %.4f ms CPU, %.4f ms elapsed (goal: under 0.2 ms CPU)\n",
-                moveCpu * 1000 / moves, moveWall / moves);
+    for (const SliderMoves& slider : sliders)
+        std::printf("%s until its message is on the wire: %.4f ms CPU, %.4f ms elapsed (goal: under 0.2 ms CPU)\n",
+                    slider.what, slider.cpu * 1000 / slider.moves, slider.wall / slider.moves);
     midi = nullptr;
 }
 

@@ -1,4 +1,4 @@
-// The verbs of a script: menu, click, rclick, key, scroll, select, dblclick, type, clear, undo, redo, answer, synth, interface, show, dump.
+// The verbs of a script: menu, click, rclick, key, focus, scroll, select, dblclick, type, clear, undo, redo, answer, synth, interface, show, dump.
 #include "script_actions.h"
 
 #include <algorithm>
@@ -166,6 +166,18 @@ std::string RightClick(ScriptWords& words, Work& work)
     return NothingMore(words);
 }
 
+// Any control the user can reach takes the focus, as a click or Tab gives it.
+std::string Focus(ScriptWords& words, Work& work)
+{
+    WindowRecord* control = nullptr;
+    if (std::string error = FindUsableControl(words, control, [](const WindowRecord&) { return true; }, "a control");
+        !error.empty())
+        return error;
+    const HWND handle = control->handle;
+    work.steps.push_back(Always([handle] { UserFocus(handle); }));
+    return NothingMore(words);
+}
+
 constexpr Named<WPARAM> keys[] = {{"enter", VK_RETURN}, {"escape", VK_ESCAPE}};
 
 std::string Key(ScriptWords& words, Work& work)
@@ -286,13 +298,17 @@ void Edit(Work& work, const WindowRecord& box, const std::string& typed)
     work.steps.push_back(Always([handle] { UserFocus(handle); }));
     if (typed.empty())
         work.steps.push_back(Always([handle] { UserType(handle, ""); }));
-    // Each character is typed after the end of what the box holds then.
+    // Each character takes the place of what the box has selected then, or
+    // goes after the end of what it holds.
     for (const char c : typed) {
         work.steps.push_back([handle, c]() -> std::string {
             const WindowRecord* record = Manager().find(handle);
             if (!record)
                 return "the edit box has gone";
-            UserType(handle, record->text + c);
+            const std::string& text = record->text;
+            const std::size_t start = std::min(static_cast<std::size_t>(record->selectionStart), text.size());
+            const std::size_t end = std::max(start, std::min(static_cast<std::size_t>(record->selectionEnd), text.size()));
+            UserType(handle, start == end ? text + c : text.substr(0, start) + c + text.substr(end));
             return {};
         });
     }
@@ -424,6 +440,7 @@ constexpr VerbEntry verbs[] = {
     {"menu", Menu, true},          {"click", Click, true},         {"rclick", RightClick, true},
     {"key", Key, true},            {"scroll", Scroll, true},       {"select", Select, true},
     {"dblclick", DoubleClick, true}, {"type", Type, true},         {"clear", Clear, true},
+    {"focus", Focus, true},
     {"answer", Answer, false},     {"synth", Synth, false},        {"interface", Interface, false},
     {"show", Show, true},          {"dump", Dump, true},
     {"undo", Undo, true},          {"redo", Redo, true},

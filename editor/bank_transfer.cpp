@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "link_status.h"
 #include "msgbox.h"
 #include "profile.h"
 #include "tx81zmid.h"
@@ -119,7 +120,11 @@ int Verify(const BankDump& bank, bool askToUnprotect)
         return 2;
     }
     if (check.differ.empty()) {
-        Tell(Stored(bank), MB_ICONINFORMATION);
+        // A bank kept whole needs no answer: the main window's status says so
+        // when it is there, a box only when it is not.
+        SetStatusLine(Stored(bank).c_str());
+        if (!StatusShown())
+            Tell(Stored(bank), MB_ICONINFORMATION);
         return 1;
     }
     const Protection protection = ReadProtection();
@@ -134,7 +139,9 @@ int Verify(const BankDump& bank, bool askToUnprotect)
         }
         return Verify(bank, false);
     }
-    Tell(Differences(bank, check.differ) + "\n" + Reason(protection), MB_ICONEXCLAMATION);
+    const std::string differences = Differences(bank, check.differ);
+    SetStatusLine(differences.c_str());
+    Tell(differences + "\n" + Reason(protection), MB_ICONEXCLAMATION);
     return 2;
 }
 

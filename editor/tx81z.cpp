@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "home_dir.h"
+#include "link_status.h"
 #include "openfile.h"
 #include "profile.h"
 #include "tx81zabo.h"
@@ -77,6 +78,7 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         SetMenu("MENU0");
         Paint();
+        ShowLinkStatus(hWnd);   // the window has its place and size now
         return 0;
     case WM_CLOSE:
         // Banks with changes no file has are asked about first; Cancel keeps the program running.

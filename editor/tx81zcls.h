@@ -9,6 +9,35 @@
 // when the control did not move. A failed send is reported by SendParam.
 // Each of them tells the editor's history what changed (ControlChanged).
 
+//
+// How a slider's value reads on the instrument's display: the value plus an
+// offset (the display centres a detune or the master tune on 0), a "+" before
+// a value above the centre where the display writes one, and a unit after it.
+//
+struct ReadoutForm {
+    short offset;       // shown = value + offset
+    bool plusSign;      // "+3" above the centre, else "3"
+    const char* unit;   // after the number; "" for none
+};
+
+// Levels, rates, depths and sensitivities: the value itself, 0..99, 0..31, 0..7 ...
+constexpr ReadoutForm PLAIN_READOUT{0, false, ""};
+// A voice operator's detune, 0..6, as -3 .. +3.
+constexpr ReadoutForm VOICE_DETUNE_READOUT{-3, true, ""};
+// A performance instrument's detune, 0..14, as -7 .. +7.
+constexpr ReadoutForm PERF_DETUNE_READOUT{-7, true, ""};
+// The master tune, 0..127 in steps of 100/64 cent, as -64 .. 63 around 64.
+constexpr ReadoutForm TUNE_READOUT{-64, false, " 100/64 c."};
+
+constexpr int READOUT_TEXT = 24;   // room for any readout's text and its terminator
+
+// The text a readout shows for a slider value: "99", "+3", "0", "-64 100/64 c.".
+void FormatReadout(const ReadoutForm& form, int value, char (&text)[READOUT_TEXT]);
+// The slider value a typed text names: its leading whole number (blanks
+// before it and anything after it, such as the unit, are let go) less the
+// offset. False, with value untouched, when the text starts with no number.
+bool ParseReadout(const ReadoutForm& form, const char* text, int& value);
+
 class MidiPotentiometer : public Potentiometer, public MidiParam {
 public:
     MidiPotentiometer(WORD Init_hDlg, WORD Init_ident, WORD Init_low, WORD Init_high, WORD Init_value,
@@ -16,18 +45,58 @@ public:
         : Potentiometer(Init_hDlg, Init_ident, Init_low, Init_high, Init_value), MidiParam(Init_paramid, Init_group)
     {
     }
-    // Every scroll notification sends the slider's value after the move.
+    ~MidiPotentiometer();   // its readout, if any, is let go
+    MidiPotentiometer(const MidiPotentiometer&) = delete;
+    MidiPotentiometer& operator=(const MidiPotentiometer&) = delete;
+
+    // From now on the edit box readoutId of the slider's dialog shows the
+    // slider's value in form, after every move and SetValue, and what the
+    // musician types there moves the slider (see ReadoutCommand). Shows the
+    // value at once; sends nothing.
+    void ShowIn(WORD readoutId, const ReadoutForm& form);
+    // Moves the thumb to a value, clamped, and shows it in the readout; sends nothing.
+    void SetValue(short Init_value);
+    // Every scroll notification shows the value in the readout and sends the
+    // slider's value after the move.
     void PotentiometerMove(WORD mess, WORD pos)
     {
         const WORD before = current;
         const WORD valueBefore = AskValue();
         Potentiometer::PotentiometerMove(mess, pos);
+        ShowReadout();
         SendParam(static_cast<char>(AskValue()));
         ControlChanged(hDlg, {.ident = ident, .kind = StepControl::Slider, .group = GroupId, .param = ParamId,
                               .before = before, .after = current, .valueBefore = valueBefore,
                               .valueAfter = AskValue(), .stepping = mess != SB_THUMBTRACK && mess != SB_THUMBPOSITION});
     }
+
+    // The scroll-bar message that moves this slider to a value as a thumb
+    // dropped there would: WM_VSCROLL for a falling (vertical) slider, else
+    // WM_HSCROLL, SB_THUMBPOSITION, the value's position and the bar.
+    void MoveMessage(int value, UINT& message, LPARAM& lParam);
+
+    // Shows the slider's value in its readout (nothing without one).
+    void ShowReadout();
+
+    WORD readout = 0;                      // the readout's control id, 0 for none
+    ReadoutForm readoutForm = PLAIN_READOUT;
+    char shown[READOUT_TEXT] = "";         // the text the readout was last given
 };
+
+//
+// What every dialog with readouts calls first for a WM_COMMAND, with its
+// wParam and lParam. A readout's own notifications are its business: when
+// it gets the focus its text is selected, so that what is typed replaces
+// it; when it loses the focus, a text typed there moves its slider as one dropped
+// thumb (one SB_THUMBPOSITION to the dialog, so one parameter change) and
+// the readout shows the value as the instrument would; a text that names no
+// number is replaced by the value again. While a readout holds typed text
+// and the focus, Enter (the command IDOK, or a push button's click, which
+// with the focus on the readout came from the keyboard) takes the text in
+// the same way and goes no further, and a menu command takes it first and
+// then goes on. TRUE when the command was the readout's alone.
+//
+BOOL ReadoutCommand(HWND hDlg, WPARAM id, LPARAM lParam);
 
 class MidiCheckButton : public CheckButton, public MidiParam {
 public:

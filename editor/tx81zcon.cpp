@@ -9,6 +9,7 @@
 #include "audio.h"
 #include "bank_transfer.h"
 #include "io401.h"
+#include "link_status.h"
 #include "midi_devices.h"
 #include "msgbox.h"
 #include "problem.h"
@@ -255,8 +256,11 @@ BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
 void ConnectConfiguredMidiDevice()
 {
     const std::string device = ConfiguredDevice();
-    if (ConnectMidiDevice(device))
+    if (ConnectMidiDevice(device)) {
+        NoteMidiInterface(device.empty() ? SIMULATOR_DEVICE : device);
         return;
+    }
+    NoteMidiInterface(SIMULATOR_DEVICE);
     const std::string text = "The MIDI interface \"" + device + "\" is not there. Wexo uses the " +
                              SIMULATOR_DEVICE + " until you choose another one in Configure.";
     MessageBox(GetActiveWindow(), text.c_str(), "MIDI interface", MB_OK | MB_ICONEXCLAMATION);

@@ -30,6 +30,8 @@ constexpr const char* EFFBD_DUMP = "EFFBD.DMP";
 constexpr int ID_DELAY_TIME = 101, ID_DELAY_PITCH = 102, ID_DELAY_FEEDBACK = 103, ID_DELAY_LEVEL = 104;
 constexpr int ID_PAN_LFO = 105, ID_PAN_NOTE = 107, ID_PAN_I_II = 108, ID_PAN_II_I = 109, ID_PAN_RANGE = 110;
 constexpr int ID_CHORD = 111;
+// The readouts beside the time, feedback, level and range sliders.
+constexpr int ID_TIME_READOUT = 600, ID_DELAY_FEEDBACK_READOUT = 601, ID_LEVEL_READOUT = 602, ID_RANGE_READOUT = 603;
 // Parameter numbers of the effect group; pan select and direction are crossed.
 constexpr char P_TIME = 0, P_PITCH = 1, P_FEEDBACK = 2, P_LEVEL = 3, P_PAN_DIRECTION = 4, P_PAN_SELECT = 5,
                P_RANGE = 6;
@@ -223,6 +225,10 @@ Effect::Effect(HWND hDlg, EFFBD* record)
                  GROUP_EFFBD),
       pan_range(hDlg, ID_PAN_RANGE, 0, 99, Byte(record->ef2r), P_RANGE, GROUP_EFFBD)
 {
+    dly_time.ShowIn(ID_TIME_READOUT, PLAIN_READOUT);
+    dly_feedback.ShowIn(ID_DELAY_FEEDBACK_READOUT, PLAIN_READOUT);
+    dly_level.ShowIn(ID_LEVEL_READOUT, PLAIN_READOUT);
+    pan_range.ShowIn(ID_RANGE_READOUT, PLAIN_READOUT);
 }
 
 void Effect::SaveEffect(EFFBD* record)
@@ -251,7 +257,7 @@ BOOL EFFECT_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
     case WM_HSCROLL:
     case WM_VSCROLL: return Scroll(wParam, lParam);
     case WM_RBUTTONDOWN: return TRUE;
-    case WM_COMMAND: return Command(hDlg, wParam, HIWORD(lParam));
+    case WM_COMMAND: return ReadoutCommand(hDlg, wParam, lParam) || Command(hDlg, wParam, HIWORD(lParam));
     default: return FALSE;
     }
 }

@@ -11,6 +11,7 @@
 #include "profile.h"
 
 Tx81zMidi* midi = nullptr;
+void (*LinkChanged)() = nullptr;
 
 namespace {
 
@@ -58,7 +59,23 @@ Tx81zMidi::Tx81zMidi()
 }
 
 char Tx81zMidi::AskChanel() { return chanel; }
-void Tx81zMidi::ConfigChanel(char Init_chanel) { chanel = Init_chanel; }
+void Tx81zMidi::ConfigChanel(char Init_chanel)
+{
+    if (Init_chanel == chanel)
+        return;
+    chanel = Init_chanel;
+    askedSinceLinkChanged = false;
+    if (LinkChanged)
+        LinkChanged();
+}
+
+int Tx81zMidi::Answered(int result)
+{
+    askedSinceLinkChanged = true;
+    if (LinkChanged)
+        LinkChanged();
+    return result;
+}
 char Tx81zMidi::AskMPUtrack() { return MPUtrack; }
 void Tx81zMidi::ConfigMPUtrack(char Init_track) { MPUtrack = Init_track; }
 
@@ -201,7 +218,7 @@ int Tx81zMidi::GetPatch(char* Buf, int BufLen, int Ident)
         std::memcpy(Buf, answer + 6, static_cast<size_t>(BufLen));
     io401_putcmd(CMD_STOP_SYSEX);
     delete[] answer;
-    return result;
+    return Answered(result);
 }
 
 int Tx81zMidi::GetPatch(char* Buf, int BufLen, const char* Ident)
@@ -227,7 +244,7 @@ int Tx81zMidi::GetPatch(char* Buf, int BufLen, const char* Ident)
         std::memcpy(Buf, answer + 16, static_cast<size_t>(BufLen));
     io401_putcmd(CMD_STOP_SYSEX);
     delete[] answer;
-    return result;
+    return Answered(result);
 }
 
 // The answer is accepted only from the device number as stored: with the
@@ -251,6 +268,8 @@ int Tx81zMidi::KeepAnswer(const char* answer, bool asked, bool received, bool fi
 
 AnswerSeen Tx81zMidi::AskLastAnswer() const { return lastAnswer; }
 int Tx81zMidi::AskAnsweringDevice() const { return answeringDevice; }
+bool Tx81zMidi::AskedSinceLinkChanged() const { return askedSinceLinkChanged; }
+void Tx81zMidi::ForgetAnswer() { askedSinceLinkChanged = false; }
 
 // Written beside and renamed into place: a full disk never leaves an empty
 // or half-written dump file behind.

@@ -343,6 +343,7 @@ public:
     Tx81zMidi();
 
     char AskChanel();                  // device number 0..15, -1 = OFF
+    // A new device number; the last answer, if any, was on the old one.
     void ConfigChanel(char Init_chanel);
     char AskMPUtrack();                // MPU-401 track 0..7
     void ConfigMPUtrack(char Init_track);
@@ -384,6 +385,10 @@ public:
     // OtherDevice the device number 0..15 that answer carried in byte 2.
     AnswerSeen AskLastAnswer() const;
     int AskAnsweringDevice() const;
+    // Whether a dump request was made since the interface or the device
+    // number last changed; ForgetAnswer starts again as not asked.
+    bool AskedSinceLinkChanged() const;
+    void ForgetAnswer();
 
     // Dump files hold the bare record bytes. A file shorter than Len fails
     // and leaves Buf exactly as it was; a longer one gives its first Len bytes.
@@ -429,15 +434,21 @@ private:
 
     AnswerSeen lastAnswer = AnswerSeen::Accepted;
     char answeringDevice = 0;
+    bool askedSinceLinkChanged = false;
 
     // Sends record bytes inside a message: each as its low 7 bits.
     int SndSeven(const char* Buf, int Len);
     // 0 once the interface has passed on what it was given, -1 when it could not.
     int SentOn();
+    // Keeps what a dump request brought (result 0: a whole answer) and tells LinkChanged; returns result.
+    int Answered(int result);
 };
 
 // The one link object, created by the main window.
 extern Tx81zMidi* midi;
+// Called after every dump request and every change of the device number,
+// so that what shows the link to the musician can follow; null: nothing does.
+extern void (*LinkChanged)();
 
 // Dump identities.
 constexpr int VCED_FORMAT = 3;

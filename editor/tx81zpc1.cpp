@@ -127,7 +127,8 @@ InstrPage1::InstrPage1(HWND hDlg, PCED* p, int ix)
              GROUP_PCED)
 {
     KeepSliders(p->i[ix]);
-    ShowLevels(hDlg, *this, ix);
+    Detune.ShowIn(static_cast<WORD>(ID_DETUNE_SHOWN + SHOWN_STEP * ix), PERF_DETUNE_READOUT);
+    Volume.ShowIn(static_cast<WORD>(ID_VOLUME_SHOWN + SHOWN_STEP * ix), PLAIN_READOUT);
 }
 
 void InstrPage1::KeepSliders(const PCED_INSTR& instrument)
@@ -148,7 +149,6 @@ void InstrPage1::Update(PCED* p, int ix)
     LFO.SetValue(Line(instrument.LFO));
     Out.SetValue(Line(instrument.Out));
     KeepSliders(instrument);
-    ShowLevels(Volume.hDlg, *this, ix);
 }
 
 void InstrPage1::SavePerf(PCED* p, int ix)
@@ -231,16 +231,6 @@ void ShowPerfName(HWND hDlg, const PCED* p)
         name[k] = p->PerfName[k];
     name[sizeof p->PerfName] = '\0';
     SetDlgItemText(hDlg, ID_PERF_NAME, name);
-}
-
-void ShowLevels(HWND hDlg, InstrPage1& instrument, int ix)
-{
-    char text[8];
-    const int detune = instrument.Detune.AskValue() - 7;
-    wsprintf(text, detune > 0 ? "+%d" : "%d", detune);
-    SetDlgItemText(hDlg, ID_DETUNE_SHOWN + SHOWN_STEP * ix, text);
-    wsprintf(text, "%d", static_cast<int>(instrument.Volume.AskValue()));
-    SetDlgItemText(hDlg, ID_VOLUME_SHOWN + SHOWN_STEP * ix, text);
 }
 
 void SendPatchToSynth(PCED* p)

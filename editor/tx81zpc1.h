@@ -97,8 +97,5 @@ constexpr int ID_PERF_NAME = 101, ID_EFFECT_OFF = 102, ID_EFFECT_CHORD = 105, ID
 constexpr int ID_INSTR_VOICE = 110, ID_INSTR_NOTES = 111, ID_INSTR_CHANEL = 112, ID_INSTR_LFO = 113,
               ID_INSTR_OUT = 114, ID_INSTR_UTUNE = 118, ID_INSTR_DETUNE = 119, ID_INSTR_VOLUME = 120;
 constexpr int ID_UTUNE_TABLE = 199, ID_UTUNE_KEY = 200;
-// The numbers beside instrument k's detune and volume sliders.
+// The readouts beside instrument k's detune (-7 .. +7) and volume sliders.
 constexpr int ID_DETUNE_SHOWN = 600, ID_VOLUME_SHOWN = 601, SHOWN_STEP = 2;
-
-// Shows instrument ix's detune (-7 .. +7) and volume beside their sliders.
-void ShowLevels(HWND hDlg, InstrPage1& instrument, int ix);

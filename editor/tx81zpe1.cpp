@@ -130,8 +130,6 @@ BOOL Scroll(WPARAM code, LPARAM lParam)
     if (!slider)
         return TRUE;
     slider->PotentiometerMove(static_cast<WORD>(code), LOWORD(lParam));
-    const int ix = (id - ID_INSTR_VOICE) / INSTR_STEP;
-    ShowLevels(slider->hDlg, *p1->Instrument(ix), ix);
     return TRUE;
 }
 
@@ -255,7 +253,7 @@ BOOL PERF_PAGE1(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_HSCROLL:
     case WM_VSCROLL: return Scroll(wParam, lParam);
     case WM_RBUTTONDOWN: return TRUE;
-    case WM_COMMAND: return Command(hDlg, wParam, HIWORD(lParam));
+    case WM_COMMAND: return ReadoutCommand(hDlg, wParam, lParam) || Command(hDlg, wParam, HIWORD(lParam));
     default: return FALSE;
     }
 }

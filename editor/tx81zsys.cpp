@@ -65,13 +65,6 @@ SYSBD SafeSetup()
     return s;
 }
 
-void ShowTune(HWND hDlg)
-{
-    char text[32];
-    wsprintf(text, "%d 100/64 c.", static_cast<int>(e->tune.AskValue()) - TUNE_CENTRE);
-    SetDlgItemText(hDlg, ID_TUNE_TEXT, text);
-}
-
 // The setup as its history sees it: its controls and greeting step by step;
 // no command puts a whole setup in while the dialog is open.
 class SetupEdits final : public EditedRecord {
@@ -107,7 +100,6 @@ BOOL Open(HWND hDlg)
     if (!fromFile && GetPatchFromSynth(&sy) < 0)
         sy = SafeSetup();
     e = new SysSetup(hDlg, &sy);
-    ShowTune(hDlg);
     if (fromFile)
         SendPatchToSynth(&sy);
     OpenEditSession(setupEdits);
@@ -195,11 +187,10 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
     return FALSE;
 }
 
-BOOL Scroll(HWND hDlg, WPARAM code, LPARAM lParam)
+BOOL Scroll(WPARAM code, LPARAM lParam)
 {
     if (e && GetDlgCtrlID(static_cast<HWND>(HIWORD(lParam))) == ID_TUNE) {
         e->tune.PotentiometerMove(code, LOWORD(lParam));
-        ShowTune(hDlg);
     }
     return TRUE;
 }
@@ -219,6 +210,8 @@ SysSetup::SysSetup(HWND hDlg, SYSBD* s)
       combine(hDlg, ID_COMBINE, Byte(s->cmbin), P_COMBINE, GROUP_SYSBD),
       atouch(hDlg, ID_ATOUCH, Byte(s->at), P_ATOUCH, GROUP_SYSBD)
 {
+    // The tune readout, "%d 100/64 c." of the value less 64, takes a typed tune too.
+    tune.ShowIn(ID_TUNE_TEXT, TUNE_READOUT);
     char greeting[GREETING_LENGTH + 1];
     std::memcpy(greeting, s->id, GREETING_LENGTH);
     greeting[GREETING_LENGTH] = '\0';
@@ -262,9 +255,9 @@ BOOL SETUP_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
     switch (mess) {
     case WM_INITDIALOG: return Open(hDlg);
     case WM_HSCROLL:
-    case WM_VSCROLL: return Scroll(hDlg, wParam, lParam);
+    case WM_VSCROLL: return Scroll(wParam, lParam);
     case WM_RBUTTONDOWN: return TRUE;
-    case WM_COMMAND: return Command(hDlg, wParam, HIWORD(lParam));
+    case WM_COMMAND: return ReadoutCommand(hDlg, wParam, lParam) || Command(hDlg, wParam, HIWORD(lParam));
     default: return FALSE;
     }
 }

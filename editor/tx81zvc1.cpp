@@ -84,6 +84,10 @@ OPPage1::OPPage1(HWND hDlg, VCED* v, ACED* a, int ix, int fix)
       Out(hDlg, Id(ix, ID_OUT), 99, 0, v->op[fix].out, VoiceParameter(fix, P_OUT), GROUP_VCED),
       NonMute(hDlg, Id(ix, ID_ON), 1)
 {
+    MidiPotentiometer* sliders[] = {&Freq, &Fine, &Detune, &EGar, &EGd1r, &EGd1l, &EGd2r, &EGrr, &Out};
+    WORD readout = static_cast<WORD>(ID_FIRST_READOUT + READOUT_STEP * ix);
+    for (MidiPotentiometer* slider : sliders)
+        slider->ShowIn(readout++, slider == &Detune ? VOICE_DETUNE_READOUT : PLAIN_READOUT);
 }
 
 void OPPage1::Update(HWND, VCED* v, ACED* a, int ix, int fix)
@@ -133,6 +137,8 @@ VoicePage1::VoicePage1(HWND hDlg, VCED* v, ACED* a)
       Feedback_op4(hDlg, ID_FEEDBACK, 0, 7, static_cast<WORD>(v->fbl), P_FBL, GROUP_VCED),
       OpsNonMute(P_OPERATOR_ON, GROUP_VCED)
 {
+    Reverb.ShowIn(ID_REVERB_READOUT, PLAIN_READOUT);
+    Feedback_op4.ShowIn(ID_FEEDBACK_READOUT, PLAIN_READOUT);
 }
 
 void VoicePage1::Update(HWND hDlg, VCED* v, ACED* a)

@@ -91,3 +91,7 @@ constexpr int ID_FREQ = 101, ID_FINE = 102, ID_FREQ_VALUE = 103, ID_FIX_RANGE = 
               ID_WAVE = 106, ID_DETUNE = 107, ID_AR = 108, ID_D1R = 109, ID_D1L = 110, ID_D2R = 111,
               ID_RR = 112, ID_EG_SHIFT = 113, ID_OUT = 117, ID_ON = 118;
 constexpr int ID_ALG = 194, ID_MONO = 195, ID_REVERB = 201, ID_PAGE = 222, ID_TRANSPOSE = 224, ID_FEEDBACK = 225;
+// The readouts beside the sliders: OP1's nine from 600 (frequency, fine,
+// detune, the five envelope values, output level), nine more per operator,
+// then reverb and feedback.
+constexpr int ID_FIRST_READOUT = 600, READOUT_STEP = 9, ID_REVERB_READOUT = 636, ID_FEEDBACK_READOUT = 637;

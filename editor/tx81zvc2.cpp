@@ -29,6 +29,9 @@ OPPage2::OPPage2(HWND hDlg, VCED* v, ACED*, int ix, int fix)
       KeyVel(hDlg, Id(ix, ID_KEY_VELOCITY), 0, 7, Value(v->op[fix].kvs), OperatorParameter(fix, P_KVS), GROUP_VCED),
       AMenable(hDlg, Id(ix, ID_AM_ENABLE), Value(v->op[fix].ame), OperatorParameter(fix, P_AME), GROUP_VCED)
 {
+    WORD readout = static_cast<WORD>(ID_FIRST_PANEL_READOUT + PANEL_READOUTS * ix);
+    for (MidiPotentiometer* slider : {&ScLevel, &ScRate, &EGbias, &KeyVel})
+        slider->ShowIn(readout++, PLAIN_READOUT);
 }
 
 void OPPage2::Update(VCED* v, int fix)
@@ -83,6 +86,9 @@ VoicePage2::VoicePage2(HWND hDlg, VCED* v, ACED* a)
       PortaFoot(hDlg, ID_PORTA_FOOT, Value(v->po), 69, GROUP_VCED),
       Chorus(hDlg, ID_CHORUS, Value(v->ch), 70, GROUP_VCED)
 {
+    WORD readout = ID_FIRST_VOICE_READOUT;
+    for (MidiPotentiometer* slider : VoiceWideSliders())
+        slider->ShowIn(readout++, PLAIN_READOUT);
     ShowName(hDlg, v);
 }
 
@@ -164,12 +170,16 @@ MidiPotentiometer* VoicePage2::SliderOf(int id)
     for (OPPage2* panel : {&op1, &op2, &op3, &op4})
         if (MidiPotentiometer* slider = panel->SliderOf(id))
             return slider;
-    for (MidiPotentiometer* slider : {&PortaTime, &LFOspeed, &LFOdelay, &AMdepth, &AMsens, &PMdepth, &PMsens,
-                                      &MWC_AM, &MWC_PM, &FC_AM, &FC_PM, &FC_Vol, &BC_AM, &BC_PM, &BC_Pitch,
-                                      &BC_EGbias, &PitchBendRange})
+    for (MidiPotentiometer* slider : VoiceWideSliders())
         if (slider->ident == id)
             return slider;
     return nullptr;
+}
+
+std::array<MidiPotentiometer*, 17> VoicePage2::VoiceWideSliders()
+{
+    return {&PortaTime, &LFOspeed, &LFOdelay, &AMdepth, &AMsens, &PMdepth, &PMsens, &MWC_AM, &MWC_PM,
+            &FC_AM, &FC_PM, &FC_Vol, &BC_AM, &BC_PM, &BC_Pitch, &BC_EGbias, &PitchBendRange};
 }
 
 MidiCheckButton* VoicePage2::CheckBoxOf(int id)

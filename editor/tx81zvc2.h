@@ -1,5 +1,7 @@
 // Voice page 2's controls: keyboard scaling and sensitivities per operator, LFO, portamento and controllers.
 #pragma once
+#include <array>
+
 #include "tx81zcls.h"
 
 // One operator panel of page 2. Its control ids are OP1's plus 23 per operator.
@@ -29,6 +31,8 @@ public:
     // Takes the controls back into the records; the name is taken while it is typed.
     void SaveVoice(HWND hDlg, VCED* v, ACED* a);
     MidiPotentiometer* SliderOf(int id);
+    // The voice-wide sliders in member order, portamento time first.
+    std::array<MidiPotentiometer*, 17> VoiceWideSliders();
     // The check box with that control id, null when there is none.
     MidiCheckButton* CheckBoxOf(int id);
 
@@ -72,3 +76,7 @@ constexpr int ID_NAME = 193, ID_FINGERED = 199, ID_PORTA_TIME = 200, ID_LFO_WAVE
               ID_BREATH_PM = 215, ID_BREATH_AM = 216, ID_BREATH_BIAS = 217, ID_BREATH_EG = 218,
               ID_BEND_RANGE = 219, ID_LFO_DELAY = 223;
 constexpr int ID_SUSTAIN = 600, ID_PORTA_FOOT = 601, ID_CHORUS = 602;
+// The readouts beside the sliders: OP1's four from 603 (scaling level and
+// rate, EG bias, key velocity), four more per operator, then from 619 the
+// voice-wide sliders in member order (portamento time .. pitch bend range).
+constexpr int ID_FIRST_PANEL_READOUT = 603, PANEL_READOUTS = 4, ID_FIRST_VOICE_READOUT = 619;

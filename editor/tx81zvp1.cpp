@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "edit_session.h"
+#include "envelope_graph.h"
 #include "home_dir.h"
 #include "initvoice.h"
 #include "io401.h"
@@ -33,6 +34,11 @@ constexpr WPARAM CMD_NEW_BANK = 501, CMD_OPEN_BANK = 502, CMD_EDIT = 503, CMD_SA
                  CMD_SAVE_BANK = 506, CMD_CLOSE_BANK = 507, CMD_SEND_BANK = 513, CMD_RECEIVE_BANK = 514;
 constexpr WPARAM CMD_PRINT = 508, CMD_SEND = 511, CMD_RECEIVE = 512, CMD_RESET_MPU = 515, CMD_TEST_MPU = 516,
                  CMD_EFFECT_EDIT = 520, CMD_SYNTH_SETUP = 522, CMD_DIAGRAM = 590, CMD_ABOUT = 591, CMD_HELP = 592;
+
+// Where each operator's envelope is drawn, in dialog units: at the foot of
+// its panel of "VOICE1", one panel further for each operator.
+constexpr int ENVELOPE_LEFT = 10, ENVELOPE_TOP = 198, ENVELOPE_WIDTH = 122, ENVELOPE_HEIGHT = 40,
+              PANEL_WIDTH = 138;
 
 HWND page1 = 0;   // the page's dialog while it is open
 
@@ -107,6 +113,38 @@ bool IsFrequencyControl(int id)
     return id >= ID_FREQ && id < ID_FREQ + 4 * PANEL_STEP && (inPanel == 0 || inPanel == 1);
 }
 
+bool IsEnvelopeControl(int id)
+{
+    const int inPanel = (id - ID_FREQ) % PANEL_STEP + ID_FREQ;
+    return id >= ID_FREQ && id < ID_FREQ + 4 * PANEL_STEP && inPanel >= ID_AR && inPanel <= ID_RR;
+}
+
+EnvelopeRates RatesOf(OPPage1& panel)
+{
+    return {panel.EGar.AskValue(), panel.EGd1r.AskValue(), panel.EGd1l.AskValue(), panel.EGd2r.AskValue(),
+            panel.EGrr.AskValue()};
+}
+
+// The four envelopes as the sliders stand.
+void PaintEnvelopes(HWND hDlg)
+{
+    PAINTSTRUCT ps;
+    const HDC hDC = BeginPaint(hDlg, &ps);
+    if (v1) {
+        OPPage1* panels[] = {&v1->op1, &v1->op2, &v1->op3, &v1->op4};
+        for (int ix = 0; ix < 4; ++ix)
+            DrawEnvelope(hDC, EnvelopeBox(hDlg, ix), RatesOf(*panels[ix]));
+    }
+    EndPaint(hDlg, &ps);
+}
+
+// A moved envelope slider, or a new voice: the envelopes are drawn anew at once.
+void RedrawEnvelopes(HWND hDlg)
+{
+    InvalidateRect(hDlg, nullptr, TRUE);
+    UpdateWindow(hDlg);
+}
+
 BOOL Open(HWND hDlg)
 {
     midi->PatchFromFile(InHome(VCED_DUMP).c_str(), &vb);
@@ -147,6 +185,8 @@ BOOL Scroll(WPARAM code, LPARAM lParam)
     slider->PotentiometerMove(code, LOWORD(lParam));
     if (IsFrequencyControl(id))
         v1->PanelOf(id)->FreqValue.Update();
+    if (IsEnvelopeControl(id))
+        RedrawEnvelopes(slider->hDlg);
     return TRUE;
 }
 
@@ -285,7 +325,10 @@ BOOL VOICE_PAGE1(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
         v1->SaveVoice(&vb, &ab);
         ShowDiagram(hDlg);
         return TRUE;
-    case WM_COMMAND: return Command(hDlg, wParam, HIWORD(lParam));
+    case WM_COMMAND: return ReadoutCommand(hDlg, wParam, lParam) || Command(hDlg, wParam, HIWORD(lParam));
+    case WM_PAINT:
+        PaintEnvelopes(hDlg);
+        return TRUE;
     default: return FALSE;
     }
 }
@@ -293,10 +336,19 @@ BOOL VOICE_PAGE1(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
 VoicePage1* Reset_ScreenAndSynth(HWND hDlg, VoicePage1* page, int toSynth)
 {
     page->Update(hDlg, &vb, &ab);
+    RedrawEnvelopes(hDlg);
     UpdateWindowName(hDlg, 1);
     if (toSynth)
         SendPatchToSynth();
     return page;
+}
+
+RECT EnvelopeBox(HWND hDlg, int ix)
+{
+    RECT box{ENVELOPE_LEFT + PANEL_WIDTH * ix, ENVELOPE_TOP, ENVELOPE_LEFT + PANEL_WIDTH * ix + ENVELOPE_WIDTH,
+             ENVELOPE_TOP + ENVELOPE_HEIGHT};
+    MapDialogRect(hDlg, &box);
+    return box;
 }
 
 void UpdateWindowName(HWND hDlg, int page)

@@ -14,6 +14,8 @@ BOOL VOICE_PAGE1(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam);
 
 // Shows the current voice on page 1 (and sends it when toSynth is set); returns the page's controls.
 VoicePage1* Reset_ScreenAndSynth(HWND hDlg, VoicePage1* page, int toSynth);
+// Where operator ix's (0..3, OP1..OP4) envelope is drawn on page 1, in pixels of its client area.
+RECT EnvelopeBox(HWND hDlg, int ix);
 // "TX81Z - Voice Editor  <bank file> [<voice name>]   Page <page> of 2 " as the dialog's title.
 void UpdateWindowName(HWND hDlg, int page);
 // Shows the interface's version and revision in a message box.

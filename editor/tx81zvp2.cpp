@@ -118,7 +118,7 @@ BOOL VOICE_PAGE2(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
         v2->SaveVoice(hDlg, &vb, &ab);
         ShowDiagram(hDlg);
         return TRUE;
-    case WM_COMMAND: return Command(hDlg, wParam, HIWORD(lParam));
+    case WM_COMMAND: return ReadoutCommand(hDlg, wParam, lParam) || Command(hDlg, wParam, HIWORD(lParam));
     default: return FALSE;
     }
 }

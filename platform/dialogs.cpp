@@ -293,3 +293,13 @@ void SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned)
     std::snprintf(text, sizeof text, "%d", bSigned ? static_cast<int>(static_cast<short>(uValue)) : static_cast<int>(uValue));
     SetDlgItemText(hDlg, nIDDlgItem, text);
 }
+
+void MapDialogRect(HWND, RECT* lpRect)
+{
+    if (!lpRect)
+        return;
+    lpRect->left = DialogUnitsToPixelsX(lpRect->left);
+    lpRect->right = DialogUnitsToPixelsX(lpRect->right);
+    lpRect->top = DialogUnitsToPixelsY(lpRect->top);
+    lpRect->bottom = DialogUnitsToPixelsY(lpRect->bottom);
+}

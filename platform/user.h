@@ -111,6 +111,8 @@ int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPR
 void EndDialog(HWND hDlg, int nResult);
 LRESULT DefDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
+// Dialog units of hDlg's template to pixels of its client area, in place.
+void MapDialogRect(HWND hDlg, RECT* lpRect);
 int GetDlgCtrlID(HWND hWnd);
 LONG SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT msg, WPARAM wParam, LPARAM lParam);
 LONG SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT msg, WPARAM wParam, const char* lParam);

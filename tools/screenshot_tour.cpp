@@ -27,11 +27,17 @@ HWND Item(int id) { return GetDlgItem(GetActiveWindow(), id); }
 
 // One step per wait of the program for input, in order.
 const std::function<void()> STEPS[] = {
-    [] { MainWindowHandle = GetActiveWindow(); Save("main"); UserMenu(MainWindowHandle, 190); },
+    [] { MainWindowHandle = GetActiveWindow(); UserMenu(MainWindowHandle, 190); },
     [] { Save("about"); UserClick(Item(IDOK)); },
     [] { UserMenu(MainWindowHandle, 101); },
     [] { Save("configure"); UserKey(GetActiveWindow(), VK_ESCAPE); },
+    // The voice editor on the factory's "DynomiteEP", taken from the bank's bulk dump.
     [] { UserMenu(MainWindowHandle, 130); },
+    [] { UserMenu(GetActiveWindow(), 502); },
+    [] { UserType(Item(102), WEXO_FIXTURES "/factory-voices-I.syx"); },
+    [] { UserClick(Item(IDOK)); },
+    [] { UserSelect(Item(101), 2, false); },
+    [] { UserClick(Item(IDOK)); },
     [] { Save("voice_page1"); UserClick(Item(222)); },
     [] { Save("voice_page2"); UserRightClick(GetActiveWindow(), 10, 10); },
     [] { Save("diagram_alg8"); UserKey(GetActiveWindow(), VK_ESCAPE); },
@@ -60,7 +66,8 @@ const std::function<void()> STEPS[] = {
     [] { Save("perf_page1"); UserClick(Item(107)); },
     [] { Save("perf_page2"); UserClick(Item(107)); },
     [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
-    [] { UserClose(MainWindowHandle); },
+    // The main window's status once the editors have asked the instrument for its data.
+    [] { Save("main"); UserClose(MainWindowHandle); },
 };
 
 int Tour()

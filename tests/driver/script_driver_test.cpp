@@ -259,3 +259,23 @@ TEST(ScriptWords, TypedTextTurnsHexEscapesIntoBytes)
 }
 
 } // namespace
+
+TEST_F(ScriptDriverTest, FocusGoesToTheNamedControl)
+{
+    EXPECT_EQ(Run(R"(menu 100
+focus 203
+focus 206
+show 209
+focus 210
+focus 999
+key escape
+)"),
+              R"(open: PARAMS
+state: 209 static "efocus;eblur;"
+error: line 5: control 210 is disabled
+error: line 6: no control 999 in the active window
+close: PARAMS = 2
+box: Test | Quit?
+= 1
+)");
+}

@@ -1,6 +1,7 @@
 // Tests of the synth-bound controls: what each user action sends to the instrument, and that building sends nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,4 +109,124 @@ TEST_F(SynthControlsTest, WideComboSendsTheIndexInTwoParts)
     });
     EXPECT_EQ(wire(), (std::vector<std::string>{"F0 43 10 10 01 01 F7", "F0 43 10 10 02 02 F7",
                                                 "F0 43 10 10 01 00 F7", "F0 43 10 10 02 05 F7"}));
+}
+
+namespace {
+
+struct ReadoutCase {
+    const char* name;
+    ReadoutForm form;
+    int value;
+    const char* text;
+};
+
+// Each kind of slider at its ends and in its middle, as the instrument's display writes it.
+const ReadoutCase readoutCases[] = {
+    {"level low", PLAIN_READOUT, 0, "0"},
+    {"level middle", PLAIN_READOUT, 50, "50"},
+    {"level high", PLAIN_READOUT, 99, "99"},
+    {"voice detune low", VOICE_DETUNE_READOUT, 0, "-3"},
+    {"voice detune centre", VOICE_DETUNE_READOUT, 3, "0"},
+    {"voice detune high", VOICE_DETUNE_READOUT, 6, "+3"},
+    {"performance detune low", PERF_DETUNE_READOUT, 0, "-7"},
+    {"performance detune centre", PERF_DETUNE_READOUT, 7, "0"},
+    {"performance detune high", PERF_DETUNE_READOUT, 14, "+7"},
+    {"tune low", TUNE_READOUT, 0, "-64 100/64 c."},
+    {"tune centre", TUNE_READOUT, 64, "0 100/64 c."},
+    {"tune high", TUNE_READOUT, 127, "63 100/64 c."},
+};
+
+class ReadoutText : public ::testing::TestWithParam<ReadoutCase> {};
+
+} // namespace
+
+TEST_P(ReadoutText, ShowsTheValueAsTheDisplayDoesAndReadsItBack)
+{
+    const ReadoutCase& c = GetParam();
+    char text[READOUT_TEXT];
+    FormatReadout(c.form, c.value, text);
+    EXPECT_STREQ(text, c.text);
+    int value = -1000;
+    ASSERT_TRUE(ParseReadout(c.form, text, value));
+    EXPECT_EQ(value, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ReadoutText, ::testing::ValuesIn(readoutCases),
+                         [](const auto& param) {
+                             std::string name = param.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+TEST(ReadoutTyping, TakesTheLeadingNumberAndRefusesText)
+{
+    struct Case {
+        ReadoutForm form;
+        const char* typed;
+        bool number;
+        int value;
+    };
+    const Case cases[] = {
+        {PLAIN_READOUT, "  42", true, 42},       {PLAIN_READOUT, "7x", true, 7},
+        {PLAIN_READOUT, "+5", true, 5},          {VOICE_DETUNE_READOUT, "-2", true, 1},
+        {PERF_DETUNE_READOUT, "+3", true, 10},   {TUNE_READOUT, "-5 100/64 c.", true, 59},
+        {PLAIN_READOUT, "99999999999", true, 100000},   // far out of any range, clamped by the slider
+        {PLAIN_READOUT, "", false, -1},          {PLAIN_READOUT, "abc", false, -1},
+        {PLAIN_READOUT, "-", false, -1},         {TUNE_READOUT, " c.", false, -1},
+    };
+    for (const Case& c : cases) {
+        int value = -1;
+        EXPECT_EQ(ParseReadout(c.form, c.typed, value), c.number) << c.typed;
+        EXPECT_EQ(value, c.value) << c.typed;
+    }
+}
+
+TEST_F(SynthControlsTest, ReadoutFollowsEveryMoveAndSetValueWithoutSendingMore)
+{
+    std::vector<std::string> shown;
+    run([&](HWND hDlg) {
+        char text[READOUT_TEXT];
+        auto readout = [&] {
+            GetDlgItemText(hDlg, TestDialog::READOUT, text, sizeof text);
+            shown.push_back(text);
+        };
+        MidiPotentiometer detune(hDlg, TestDialog::SLIDER, 6, 0, 3, 51, GROUP_VCED);   // falling, as on page 1
+        detune.ShowIn(TestDialog::READOUT, VOICE_DETUNE_READOUT);
+        readout();
+        detune.PotentiometerMove(SB_LINEUP, 0);
+        readout();
+        detune.PotentiometerMove(SB_BOTTOM, 0);
+        readout();
+        detune.SetValue(6);
+        readout();
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"0", "+1", "-3", "+3"}));
+    EXPECT_EQ(wire(), (std::vector<std::string>{"F0 43 10 12 33 04 F7", "F0 43 10 12 33 00 F7"}));
+}
+
+TEST_F(SynthControlsTest, TypedValueIsOneDroppedThumbAtTheClampedValue)
+{
+    struct Case {
+        WORD low, high;   // the slider as built: falling 99 .. 0 or rising 0 .. 127
+        const char* typed;
+        UINT message;
+        int position;
+    };
+    const Case cases[] = {
+        {99, 0, "45", WM_VSCROLL, 54}, {99, 0, "150", WM_VSCROLL, 0},  {99, 0, "-4", WM_VSCROLL, 99},
+        {0, 127, "45", WM_HSCROLL, 45}, {0, 127, "300", WM_HSCROLL, 127},
+    };
+    run([&](HWND hDlg) {
+        for (const Case& c : cases) {
+            MidiPotentiometer slider(hDlg, TestDialog::SLIDER, c.low, c.high, 0, 49, GROUP_VCED);
+            int value = 0;
+            ASSERT_TRUE(ParseReadout(PLAIN_READOUT, c.typed, value));
+            UINT message = 0;
+            LPARAM lParam = 0;
+            slider.MoveMessage(value, message, lParam);
+            EXPECT_EQ(message, c.message) << c.typed;
+            EXPECT_EQ(LOWORD(lParam), c.position) << c.typed;
+            EXPECT_EQ(HIWORD(lParam), slider.hScroll) << c.typed;
+        }
+    });
 }

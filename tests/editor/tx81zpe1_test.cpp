@@ -316,3 +316,24 @@ TEST_F(PerfTest, ClosingWithTheFocusInTheNameBoxDoesNotSendTheNameAtTheNextOpeni
 }
 
 }  // namespace
+
+TEST_F(PerfTest, ATypedDetuneTakesEnterWithoutOpeningPageTwo)
+{
+    openPerfEditor();
+    then(forgetWire);
+    then([] { UserFocus(GetDlgItem(active(), 602)); });   // instrument 2's detune
+    then([] { UserType(GetDlgItem(active(), 602), "+9"); });
+    then([] { UserKey(active(), VK_RETURN); });            // the default button is "Page 2"
+    std::vector<std::string> sent;
+    std::string readout, open;
+    then([&] {
+        sent = wire();
+        readout = shown(602);
+        open = WindowManager::instance().find(active())->templateName;
+    });
+    runProgram();
+    EXPECT_EQ(sent, (std::vector<std::string>{"F0 43 10 10 12 0E F7"}));   // parameter 12 + 6, detune +7
+    EXPECT_EQ(readout, "+7");
+    EXPECT_EQ(open, "PERF1");
+    EXPECT_EQ(p.i[1].Detune, 14);
+}

@@ -144,6 +144,27 @@ TEST_F(SystemSetupTest, TheTuneReadoutFollowsTheBar)
     }
 }
 
+TEST_F(SystemSetupTest, ATypedTuneMovesTheBarAndEnterKeepsTheSetupOpen)
+{
+    openWithDump(Stored());
+    then([] { UserFocus(item(102)); });
+    then([] { UserType(item(102), "-70 100/64 c."); });   // below the range: the left end
+    then([] { UserKey(active(), VK_RETURN); });
+    std::vector<std::string> sent;
+    std::string readout;
+    std::string open;
+    then([&] {
+        sent = wire();
+        readout = text(102);
+        open = caption();
+    });
+    runProgram();
+    EXPECT_EQ(sent, (std::vector<std::string>{"F0 43 10 10 7B 00 00 F7"}));
+    EXPECT_EQ(readout, "-64 100/64 c.");
+    EXPECT_EQ(open, "TX81Z - System Setup");
+    EXPECT_EQ(readDump<SYSBD>("SYSBD.DMP").tune, 0);
+}
+
 TEST_F(SystemSetupTest, EachListAndSwitchSendsItsOwnParameter)
 {
     struct Case {

@@ -192,3 +192,58 @@ TEST_F(VoiceTest, FailedReceiveKeepsThePageAndTheVoice)
         EXPECT_EQ(vb.op[3].ar, 30) << c.fault;
     }
 }
+
+TEST_F(VoiceTest, TypedReadoutsMoveTheirSlidersAndSendOneChangeEach)
+{
+    struct Case {
+        const char* what;
+        int readout;
+        int slider;
+        const char* typed;
+        bool enter;                  // Enter, else the focus goes back to the page
+        std::vector<std::string> sent;
+        const char* shown;
+        int position;
+    };
+    const Case cases[] = {
+        {"OP1 output level", 608, 117, "45", true, {"F0 43 10 12 31 2D F7"}, "45", 54},
+        {"OP1 detune below its range", 602, 107, "-9", false, {"F0 43 10 12 33 00 F7"}, "-3", 6},
+        {"OP4 attack above its range", 630, 177, "77", true, {"F0 43 10 12 00 1F F7"}, "31", 0},
+        {"feedback", 637, 225, " 6", false, {"F0 43 10 12 35 06 F7"}, "6", 6},
+        {"no number", 603, 108, "fast", true, {}, "31", 0},
+    };
+    openVoiceEditor();
+    then(forgetWire);
+    for (const Case& c : cases) {
+        then([&c] { UserFocus(item(c.readout)); });
+        then([&c] { UserType(item(c.readout), c.typed); });
+        then([&c] {
+            if (c.enter)
+                UserKey(active(), VK_RETURN);
+            else
+                UserFocus(active());
+        });
+        then([&c] {
+            EXPECT_EQ(wire(), c.sent) << c.what;
+            char text[READOUT_TEXT] = "";
+            GetDlgItemText(active(), c.readout, text, sizeof text);
+            EXPECT_STREQ(text, c.shown) << c.what;
+            EXPECT_EQ(GetScrollPos(item(c.slider), SB_CTL), c.position) << c.what;
+            EXPECT_EQ(WindowManager::instance().find(active())->templateName, "VOICE1") << c.what << ": Enter stays";
+        });
+    }
+    then([] {   // a frequency typed: the page does for it all a move does
+        UserFocus(item(600));
+        UserType(item(600), "4");
+    });
+    then([] { UserKey(active(), VK_RETURN); });
+    std::string frequency;
+    then([&] {
+        char text[16] = "";
+        GetDlgItemText(active(), 103, text, sizeof text);
+        frequency = text;
+    });
+    runProgram();
+    EXPECT_EQ(frequency, " 1.00");
+    EXPECT_EQ(vb.op[3].out, 45) << "closing took the typed level";
+}

@@ -14,6 +14,7 @@ public:
     static constexpr int RADIO_LAST = 105;
     static constexpr int COMBO = 106;
     static constexpr int LIST = 107;
+    static constexpr int READOUT = 600;   // an edit box beside the slider
 
     // Puts the dialog's resources in place of the program's, on a fresh windowing layer.
     TestDialog();
