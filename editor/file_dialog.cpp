@@ -36,3 +36,43 @@ void SelectAllOfName(HWND hDlg)
 }
 
 void RefuseName(HWND hDlg, const char* text) { MessageBox(hDlg, text, nullptr, MB_OK | MB_ICONQUESTION); }
+
+namespace {
+
+// A double click on a file takes it. One on a directory has entered it
+// already (the selection change came first) and left the new list without
+// a selection: the name field may still hold a file of the directory left,
+// so that click takes nothing.
+void DoubleClicked(HWND hDlg, const FileDialogKind& kind)
+{
+    if (SendDlgItemMessage(hDlg, FILE_DLG_FILES, LB_GETCURSEL, 0, 0) >= 0)
+        kind.pressed(hDlg);
+}
+
+} // namespace
+
+BOOL FileDialogMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam, const FileDialogKind& kind)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        kind.opening(hDlg);
+        SelectAllOfName(hDlg);
+        SetFocus(GetDlgItem(hDlg, FILE_DLG_NAME));
+        return FALSE;   // the focus is set
+    case WM_COMMAND:
+        switch (wParam) {
+        case FILE_DLG_FILES:
+            if (HIWORD(lParam) == LBN_SELCHANGE)
+                FileSelectionChanged(hDlg, kind.spec);
+            else if (HIWORD(lParam) == LBN_DBLCLK)
+                DoubleClicked(hDlg, kind);
+            break;
+        case IDOK: kind.pressed(hDlg); break;
+        case IDCANCEL: EndDialog(hDlg, 2); break;
+        default: break;
+        }
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

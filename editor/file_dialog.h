@@ -12,3 +12,16 @@ void FileSelectionChanged(HWND hDlg, const char* spec);
 void SelectAllOfName(HWND hDlg);
 // Tells the user why the typed name cannot be taken; the dialog stays open.
 void RefuseName(HWND hDlg, const char* text);
+
+// What makes one file dialog differ from the other: the pattern it lists,
+// how it fills itself when it opens, and what OK (or a double click on a
+// file) does with the name.
+struct FileDialogKind {
+    const char* spec;
+    void (*opening)(HWND hDlg);
+    void (*pressed)(HWND hDlg);
+};
+
+// The dialog procedure both file dialogs share: the file list walked and
+// double-clicked, OK, Cancel (ends with 2).
+BOOL FileDialogMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam, const FileDialogKind& kind);

@@ -54,48 +54,17 @@ void OpenPressed(HWND hDlg)
     }
 }
 
-// A double click on a file opens it. One on a directory has entered it
-// already (the selection change came first) and left the new list without
-// a selection: the name field may still hold a file of the directory left,
-// so that click opens nothing.
-void DoubleClicked(HWND hDlg)
-{
-    if (SendDlgItemMessage(hDlg, FILE_DLG_FILES, LB_GETCURSEL, 0, 0) >= 0)
-        OpenPressed(hDlg);
-}
-
 void Opening(HWND hDlg)
 {
     UpdateListBox(hDlg);
     SetDlgItemText(hDlg, FILE_DLG_NAME, DefSpec);
-    SelectAllOfName(hDlg);
-    SetFocus(GetDlgItem(hDlg, FILE_DLG_NAME));
 }
 
 } // namespace
 
 BOOL OPENDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_INITDIALOG:
-        Opening(hDlg);
-        return FALSE;   // the focus is set
-    case WM_COMMAND:
-        switch (wParam) {
-        case FILE_DLG_FILES:
-            if (HIWORD(lParam) == LBN_SELCHANGE)
-                FileSelectionChanged(hDlg, DefSpec);
-            else if (HIWORD(lParam) == LBN_DBLCLK)
-                DoubleClicked(hDlg);
-            break;
-        case IDOK: OpenPressed(hDlg); break;
-        case IDCANCEL: EndDialog(hDlg, 2); break;
-        default: break;
-        }
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return FileDialogMessage(hDlg, message, wParam, lParam, FileDialogKind{DefSpec, Opening, OpenPressed});
 }
 
 // DefPath is entered once: from then on the listing follows the directory the

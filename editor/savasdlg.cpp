@@ -44,44 +44,15 @@ void SavePressed(HWND hDlg)
     }
 }
 
-// A double click on a file saves under its name; one on a directory has
-// entered it already and left the list without a selection.
-void DoubleClicked(HWND hDlg)
-{
-    if (SendDlgItemMessage(hDlg, FILE_DLG_FILES, LB_GETCURSEL, 0, 0) >= 0)
-        SavePressed(hDlg);
-}
-
 void Opening(HWND hDlg)
 {
     ListFiles(hDlg, SaDefPath, SaDefSpec);
     SetDlgItemText(hDlg, FILE_DLG_NAME, SaDefSpec);
-    SelectAllOfName(hDlg);
-    SetFocus(GetDlgItem(hDlg, FILE_DLG_NAME));
 }
 
 } // namespace
 
 BOOL SAVEASDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_INITDIALOG:
-        Opening(hDlg);
-        return FALSE;   // the focus is set
-    case WM_COMMAND:
-        switch (wParam) {
-        case FILE_DLG_FILES:
-            if (HIWORD(lParam) == LBN_SELCHANGE)
-                FileSelectionChanged(hDlg, SaDefSpec);
-            else if (HIWORD(lParam) == LBN_DBLCLK)
-                DoubleClicked(hDlg);
-            break;
-        case IDOK: SavePressed(hDlg); break;
-        case IDCANCEL: EndDialog(hDlg, 2); break;
-        default: break;
-        }
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return FileDialogMessage(hDlg, message, wParam, lParam, FileDialogKind{SaDefSpec, Opening, SavePressed});
 }
