@@ -1,5 +1,7 @@
-// What the voice and performance sheets share: the printer destination of the profile, and saying when a sheet did not get there.
+// What the voice and performance sheets share: the printer destination of the profile, saying when a sheet did not get there, and table entries.
 #pragma once
+#include <cstddef>
+#include <cstdio>
 
 // The Printer destination of the profile ("LPT1" when none is set), opened
 // for one sheet. A destination that cannot be opened shows "Cannot print to "
@@ -23,3 +25,17 @@ private:
     char destination_[128];
     int handle_;
 };
+
+// A table entry for a sheet's column, or the value as a number when it lies
+// outside the table, as it does in a damaged record. The values are a record's
+// bytes, so number needs room for 5 characters and the terminator ("-128").
+constexpr int ENTRY_NUMBER_SIZE = 6;
+
+template <std::size_t N>
+const char* Entry(const char* const (&table)[N], int value, char* number)
+{
+    if (value >= 0 && value < static_cast<int>(N))
+        return table[value];
+    std::snprintf(number, ENTRY_NUMBER_SIZE, "%d", value);
+    return number;
+}

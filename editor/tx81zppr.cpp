@@ -22,16 +22,6 @@ constexpr int CELL = 6;   // a column's text: 5 characters and the terminator
 
 int Byte(char value) { return static_cast<unsigned char>(value); }
 
-// A table entry, or the value as a number when it lies outside the table.
-template <std::size_t N>
-const char* Entry(const char* const (&table)[N], int value, char* number)
-{
-    if (value >= 0 && value < static_cast<int>(N))
-        return table[value];
-    wsprintf(number, "%d", value);
-    return number;
-}
-
 class Sheet {
 public:
     explicit Sheet(Printout& printout) : printout_(printout) {}

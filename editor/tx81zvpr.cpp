@@ -12,16 +12,6 @@ constexpr const char* egShftTab[] = {"96dB", "48dB", "24dB", "12dB"};
 constexpr const char* OnOff[] = {"OFF", "ON"};
 constexpr const char* NoteTab[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "B", "H"};
 
-// A table entry, or the value as a number when it lies outside the table (a damaged record).
-template <std::size_t N>
-const char* Entry(const char* const (&table)[N], int value, char* number)
-{
-    if (value >= 0 && value < static_cast<int>(N))
-        return table[value];
-    wsprintf(number, "%d", value);
-    return number;
-}
-
 class Sheet {
 public:
     explicit Sheet(Printout& printout) : printout_(printout) {}
