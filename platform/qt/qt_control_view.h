@@ -1,8 +1,11 @@
 // What the control widgets share: the control's place, its focus policy, and the widget base that shows a record and reports the focus.
 #pragma once
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QRect>
+#include <QWheelEvent>
 #include <QWidget>
+#include <cstdlib>
 
 #include "qt_support.h"
 #include "user.h"
@@ -47,6 +50,23 @@ protected:
 
     const HWND handle_;
 };
+
+// Whole notches the wheel turned in this event, up (away from the hand) > 0,
+// whatever way the system has set scrolling to go; the part of a notch left
+// waits in rest for the next event, as a fine-grained wheel or a touchpad
+// sends a notch in pieces.
+inline int WheelNotches(const QWheelEvent& event, int& rest)
+{
+    constexpr int NOTCH = 120;   // eighths of a degree
+    const QPoint angle = event.angleDelta();
+    int delta = std::abs(angle.y()) >= std::abs(angle.x()) ? angle.y() : angle.x();
+    if (event.inverted())
+        delta = -delta;
+    rest += delta;
+    const int notches = rest / NOTCH;
+    rest -= notches * NOTCH;
+    return notches;
+}
 
 // The widgets of the list and combo boxes (qt_list_views.cpp) and of the scroll bars (qt_scroll_bar.cpp).
 QWidget* CreateListBoxView(const WindowRecord& control, QWidget* parent);

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include "qt_control_view.h"
 
@@ -107,6 +108,14 @@ public:
     }
 
 protected:
+    // The layer decides what the wheel does: a box without the focus stays as it is.
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (const int notches = WheelNotches(*event, wheelRest_); notches != 0)
+            SendInput(UserWheel, handle_, notches);
+        event->accept();
+    }
+
     // The list's window shown or hidden, whatever the user did for it.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -128,6 +137,7 @@ private:
     }
 
     bool droppedShown_ = false;
+    int wheelRest_ = 0;
 };
 
 // A simple combo box (CBS_SIMPLE): an edit line above a list that is always shown.

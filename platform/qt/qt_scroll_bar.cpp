@@ -44,20 +44,33 @@ protected:
         endSteps();
     }
 
+    // The slider's keys go to the layer, which moves it the musician's way
+    // (QScrollBar's own would lower a horizontal slider with Up); any other
+    // key goes on to the dialog.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const WPARAM key = SliderKey(*event);
+        if (key == 0)
+            return QWidget::keyPressEvent(event);
+        SendInput(UserSliderKey, handle_, key, true);
+        event->accept();
+    }
+
     void keyReleaseEvent(QKeyEvent* event) override
     {
-        QScrollBar::keyReleaseEvent(event);
+        const WPARAM key = SliderKey(*event);
+        if (key == 0)
+            return QWidget::keyReleaseEvent(event);
+        // A held key repeats as release and press pairs on Qt: only the last release is the musician's.
         if (!event->isAutoRepeat())
-            endSteps();
+            SendInput(UserSliderKey, handle_, key, false);
+        event->accept();
     }
 
     void wheelEvent(QWheelEvent* event) override
     {
-        const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
-        if (delta != 0 && isEnabled()) {
-            post(delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-            post(SB_ENDSCROLL, 0);
-        }
+        if (const int notches = WheelNotches(*event, wheelRest_); notches != 0 && isEnabled())
+            SendInput(UserWheel, handle_, notches);
         event->accept();
     }
 
@@ -93,7 +106,7 @@ private:
         }
     }
 
-    // The release that ends line and page steps.
+    // The release of the mouse button that ends line and page steps.
     void endSteps()
     {
         if (!stepping_)
@@ -102,8 +115,30 @@ private:
         post(SB_ENDSCROLL, 0);
     }
 
+    struct KeyCode {
+        int qtKey;
+        WPARAM key;
+    };
+    static constexpr KeyCode keyCodes[] = {
+        {Qt::Key_Left, VK_LEFT}, {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Up, VK_UP},      {Qt::Key_Down, VK_DOWN},
+        {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_Home, VK_HOME}, {Qt::Key_End, VK_END},
+    };
+
+    // The slider key of a key pressed without Ctrl or Alt; 0 for any other.
+    static WPARAM SliderKey(const QKeyEvent& event)
+    {
+        if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return 0;
+        for (const KeyCode& entry : keyCodes) {
+            if (entry.qtKey == event.key())
+                return entry.key;
+        }
+        return 0;
+    }
+
     int tracked_ = 0;
-    bool stepping_ = false;
+    bool stepping_ = false;   // a click on an arrow or in the trough, until the button goes up
+    int wheelRest_ = 0;
 };
 
 } // namespace
