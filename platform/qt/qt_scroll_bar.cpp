@@ -1,6 +1,7 @@
 // The widget of a scroll bar: the user's actions reported as scroll codes.
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -65,6 +66,19 @@ protected:
         if (!event->isAutoRepeat())
             SendInput(UserSliderKey, handle_, key, false);
         event->accept();
+    }
+
+    // The style draws no focus on a scroll bar: a frame in the highlight
+    // colour shows the musician which slider the keys move (the layer's
+    // focus, which the backend repaints as it moves).
+    void paintEvent(QPaintEvent* event) override
+    {
+        QScrollBar::paintEvent(event);
+        if (GetFocus() != handle_)
+            return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), FOCUS_FRAME));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
     }
 
     void wheelEvent(QWheelEvent* event) override
@@ -135,6 +149,8 @@ private:
         }
         return 0;
     }
+
+    static constexpr int FOCUS_FRAME = 2;   // pixels
 
     int tracked_ = 0;
     bool stepping_ = false;   // a click on an arrow or in the trough, until the button goes up
