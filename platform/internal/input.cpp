@@ -84,9 +84,9 @@ bool UserSliderKey(HWND bar, WPARAM key, bool pressed)
         UserScroll(bar, ScrollCodeOf(*record, entry->move), 0);
         return true;
     }
-    const bool lastUp = held.erase({bar, key}) > 0
-        && std::none_of(held.begin(), held.end(), [bar](const auto& other) { return other.first == bar; });
-    if (lastUp)
+    // Each key ends its own run: a release lost while the focus moved on
+    // leaves no other key of the bar waiting for it.
+    if (held.erase({bar, key}) > 0)
         UserScroll(bar, SB_ENDSCROLL, 0);
     return true;
 }

@@ -26,8 +26,8 @@ void UserTab(HWND dialog, bool backward);
 bool IsSliderKey(WPARAM key);
 // Such a key pressed (pressed: true, again for each repeat while it is
 // held) or let go on a scroll bar: the bar's scroll code for each press, and
-// SB_ENDSCROLL when the last of its held keys goes up, as a click on an
-// arrow gives them. False, posting nothing, for any other key or window.
+// SB_ENDSCROLL when the key goes up, as a click on an arrow gives them.
+// False, posting nothing, for any other key or window.
 bool UserSliderKey(HWND bar, WPARAM key, bool pressed);
 // The mouse wheel turned over a control, in notches (up: > 0). A slider
 // moves a step a notch, up raising it; a combo box turns only while it has
