@@ -1,4 +1,4 @@
-// The verbs of a script: menu, click, rclick, key, focus, scroll, select, dblclick, type, clear, undo, redo, answer, synth, interface, show, dump.
+// The verbs of a script: menu, click, rclick, key, focus, scroll, wheel, select, dblclick, type, clear, undo, redo, answer, synth, interface, show, dump.
 #include "script_actions.h"
 
 #include <algorithm>
@@ -178,20 +178,55 @@ std::string Focus(ScriptWords& words, Work& work)
     return NothingMore(words);
 }
 
-constexpr Named<WPARAM> keys[] = {{"enter", VK_RETURN}, {"escape", VK_ESCAPE}};
+// The keys a script presses: the dialog's Enter and Escape, Tab, and the
+// keys of the slider with the focus, each pressed and let go.
+enum class KeyTarget { Dialog, Tab, BackTab, Slider };
+
+struct ScriptKey {
+    WPARAM key;
+    KeyTarget target;
+};
+
+constexpr Named<ScriptKey> keys[] = {
+    {"enter", {VK_RETURN, KeyTarget::Dialog}}, {"escape", {VK_ESCAPE, KeyTarget::Dialog}},
+    {"tab", {VK_TAB, KeyTarget::Tab}},         {"shift+tab", {VK_TAB, KeyTarget::BackTab}},
+    {"up", {VK_UP, KeyTarget::Slider}},        {"down", {VK_DOWN, KeyTarget::Slider}},
+    {"left", {VK_LEFT, KeyTarget::Slider}},    {"right", {VK_RIGHT, KeyTarget::Slider}},
+    {"pageup", {VK_PRIOR, KeyTarget::Slider}}, {"pagedown", {VK_NEXT, KeyTarget::Slider}},
+    {"home", {VK_HOME, KeyTarget::Slider}},    {"end", {VK_END, KeyTarget::Slider}},
+};
+
+// A slider key goes to the control that has the focus when its turn comes.
+Step SliderKeyStep(WPARAM key, std::string name)
+{
+    return [key, name]() -> std::string {
+        const HWND focus = Manager().focus();
+        const WindowRecord* control = Manager().find(focus);
+        if (!control || control->control != ControlKind::ScrollBar)
+            return "the control with the focus is no slider: key " + name + " goes nowhere";
+        UserSliderKey(focus, key, true);
+        UserSliderKey(focus, key, false);
+        return {};
+    };
+}
 
 std::string Key(ScriptWords& words, Work& work)
 {
     const std::string_view word = words.next();
-    const std::optional<WPARAM> key = Lookup(keys, word);
+    const std::optional<ScriptKey> key = Lookup(keys, word);
     if (!key)
         return "key must be " + NamesOf(keys) + ", not \"" + std::string(word) + "\"";
     const WindowRecord* window = ActiveWindow();
     if (!window || window->kind != WindowKind::Dialog)
         return "no dialog is open";
     const HWND handle = window->handle;
-    const WPARAM vk = *key;
-    work.steps.push_back(Always([handle, vk] { UserKey(handle, vk); }));
+    const WPARAM vk = key->key;
+    switch (key->target) {
+    case KeyTarget::Dialog: work.steps.push_back(Always([handle, vk] { UserKey(handle, vk); })); break;
+    case KeyTarget::Tab: work.steps.push_back(Always([handle] { UserTab(handle, false); })); break;
+    case KeyTarget::BackTab: work.steps.push_back(Always([handle] { UserTab(handle, true); })); break;
+    case KeyTarget::Slider: work.steps.push_back(SliderKeyStep(vk, std::string(word))); break;
+    }
     return NothingMore(words);
 }
 
@@ -241,6 +276,26 @@ std::string Scroll(ScriptWords& words, Work& work)
     const HWND handle = bar->handle;
     const WPARAM scrollCode = *code;
     work.steps.push_back(Always([handle, scrollCode, position] { UserScroll(handle, scrollCode, position); }));
+    return NothingMore(words);
+}
+
+constexpr Named<int> wheelTurns[] = {{"up", 1}, {"down", -1}};
+
+// One notch of the mouse wheel over a slider or combo box, focused or not.
+std::string Wheel(ScriptWords& words, Work& work)
+{
+    WindowRecord* control = nullptr;
+    if (std::string error = FindUsableControl(words, control, [](const WindowRecord& c) { return IsScrollBar(c) || HasLines(c); },
+                                              "a slider, list or combo box");
+        !error.empty())
+        return error;
+    const std::string_view word = words.next();
+    const std::optional<int> notches = Lookup(wheelTurns, word);
+    if (!notches)
+        return "wheel turns " + NamesOf(wheelTurns) + ", not \"" + std::string(word) + "\"";
+    const HWND handle = control->handle;
+    const int turn = *notches;
+    work.steps.push_back(Always([handle, turn] { UserWheel(handle, turn); }));
     return NothingMore(words);
 }
 
@@ -440,7 +495,7 @@ constexpr VerbEntry verbs[] = {
     {"menu", Menu, true},          {"click", Click, true},         {"rclick", RightClick, true},
     {"key", Key, true},            {"scroll", Scroll, true},       {"select", Select, true},
     {"dblclick", DoubleClick, true}, {"type", Type, true},         {"clear", Clear, true},
-    {"focus", Focus, true},
+    {"focus", Focus, true},        {"wheel", Wheel, true},
     {"answer", Answer, false},     {"synth", Synth, false},        {"interface", Interface, false},
     {"show", Show, true},          {"dump", Dump, true},
     {"undo", Undo, true},          {"redo", Redo, true},

@@ -1,4 +1,6 @@
 // Combo boxes: a list of lines with a text shown or typed above it; CBN_SELCHANGE only for the user's choice.
+#include <algorithm>
+
 #include "controls.h"
 #include "user.h"
 #include "window_text.h"
@@ -73,6 +75,19 @@ LRESULT ComboBoxProc(WindowRecord& combo, UINT msg, WPARAM wParam, LPARAM lParam
             NotifyParent(*self, CBN_SELCHANGE);
         }
         return 0;
+    case IM_WHEEL: {
+        // Only the box with the focus turns with the wheel, a line a notch
+        // (up is the line above); the wheel passing over any other box leaves it as it is.
+        if (!combo.enabled || combo.dropped || Manager().focus() != handle || combo.list.lines.empty())
+            return 0;
+        const int last = static_cast<int>(combo.list.lines.size()) - 1;
+        const int line = std::clamp(combo.list.selection - static_cast<short>(wParam), 0, last);
+        if (line == combo.list.selection)
+            return 0;
+        SelectLine(combo, line);
+        NotifyParent(combo, CBN_SELCHANGE);
+        return 0;
+    }
     case IM_TYPED: {
         if (combo.typed.empty() || !HasEdit(combo))
             return 0;

@@ -1,4 +1,5 @@
 // Modal dialogs built from templates, the dialog manager's default handling, and dialog items by id.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,15 +44,40 @@ HWND CreateDialogWindow(const DialogTemplate& form, HWND owner, DialogProc proc)
     return dialog;
 }
 
+bool TakesTab(HWND child)
+{
+    const WindowRecord* control = Manager().find(child);
+    return control && (control->style & WS_TABSTOP) && control->enabled && control->visible;
+}
+
 HWND FirstTabStop(HWND dialog)
 {
     const WindowRecord* record = Manager().find(dialog);
     if (!record)
         return 0;
     for (HWND child : record->children) {
-        const WindowRecord* control = Manager().find(child);
-        if (control && (control->style & WS_TABSTOP) && control->enabled && control->visible)
+        if (TakesTab(child))
             return child;
+    }
+    return 0;
+}
+
+// The control Tab (or Shift+Tab) goes to from the focus: the next one that
+// takes it in the template's order, round at the end; from the dialog
+// itself, the first (or last) one. 0 when none takes it.
+HWND NextTabStop(HWND dialog, bool backward)
+{
+    const WindowRecord* record = Manager().find(dialog);
+    if (!record || record->children.empty())
+        return 0;
+    const std::vector<HWND>& children = record->children;
+    const int count = static_cast<int>(children.size());
+    const auto focused = std::find(children.begin(), children.end(), Manager().focus());
+    const int from = focused != children.end() ? static_cast<int>(focused - children.begin()) : backward ? count : -1;
+    for (int step = 1; step <= count; ++step) {
+        const int at = ((from + (backward ? -step : step)) % count + count) % count;
+        if (TakesTab(children[static_cast<std::size_t>(at)]))
+            return children[static_cast<std::size_t>(at)];
     }
     return 0;
 }
@@ -168,7 +194,12 @@ LRESULT DefDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     switch (msg) {
     case IM_KEY:
-        PressKey(hDlg, wParam);
+        if (wParam == VK_TAB) {
+            if (const HWND next = NextTabStop(hDlg, lParam != 0))
+                Manager().setFocus(next);
+        } else {
+            PressKey(hDlg, wParam);
+        }
         return 0;
     case IM_CLOSE:
         return SendMessage(hDlg, WM_CLOSE, 0, 0);

@@ -38,7 +38,9 @@ const std::function<void()> STEPS[] = {
     [] { UserClick(Item(IDOK)); },
     [] { UserSelect(Item(101), 2, false); },
     [] { UserClick(Item(IDOK)); },
-    [] { Save("voice_page1"); UserClick(Item(222)); },
+    // Then OP1's output level with the focus, as a click on it or Tab gives it.
+    [] { Save("voice_page1"); UserFocus(Item(117)); },
+    [] { Save("voice_page1_focus"); UserClick(Item(222)); },
     [] { Save("voice_page2"); UserRightClick(GetActiveWindow(), 10, 10); },
     [] { Save("diagram_alg8"); UserKey(GetActiveWindow(), VK_ESCAPE); },
     [] { UserKey(GetActiveWindow(), VK_ESCAPE); },

@@ -20,6 +20,15 @@ LRESULT ListBoxProc(WindowRecord& list, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ComboBoxProc(WindowRecord& combo, UINT msg, WPARAM wParam, LPARAM lParam);     // combobox.cpp
 LRESULT ScrollBarProc(WindowRecord& bar, UINT msg, WPARAM wParam, LPARAM lParam);      // scrollbar.cpp
 
+// The musician's ways of moving a slider: up and right are more, on every
+// slider, whichever way its scroll bar stands.
+enum class SliderMove { Lower, Raise, PageLower, PageRaise, Lowest, Highest };
+// The scroll code that moves the bar that way. A vertical bar has its
+// smallest position at the top, so raising it is SB_LINEUP and a horizontal
+// one's SB_LINEDOWN. SB_TOP and SB_BOTTOM name the high and the low end on
+// both orientations, as the program's sliders take them (scrollbar.cpp).
+WPARAM ScrollCodeOf(const WindowRecord& bar, SliderMove move);
+
 // The text a message carries as a far pointer; "" for none.
 const char* MessageText(LPARAM lParam);
 // wParam as the signed 16-bit number it stands for (a line, -1 for none).

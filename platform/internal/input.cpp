@@ -1,6 +1,11 @@
 // User input posted into the layer's queue.
 #include "input.h"
 
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "controls.h"
 #include "menu_records.h"
 #include "user.h"
 #include "window_manager.h"
@@ -27,6 +32,33 @@ void Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
         WindowManager::instance().postInput(MSG{window, message, wParam, lParam, 0, {0, 0}});
 }
 
+struct SliderKey {
+    WPARAM key;
+    SliderMove move;
+};
+
+constexpr SliderKey sliderKeys[] = {
+    {VK_LEFT, SliderMove::Lower},      {VK_DOWN, SliderMove::Lower},     {VK_RIGHT, SliderMove::Raise},
+    {VK_UP, SliderMove::Raise},        {VK_NEXT, SliderMove::PageLower}, {VK_PRIOR, SliderMove::PageRaise},
+    {VK_HOME, SliderMove::Lowest},     {VK_END, SliderMove::Highest},
+};
+
+const SliderKey* SliderKeyOf(WPARAM key)
+{
+    for (const SliderKey& entry : sliderKeys) {
+        if (entry.key == key)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// The slider keys held down, each on the bar it was pressed on.
+std::set<std::pair<HWND, WPARAM>>& HeldSliderKeys()
+{
+    static std::set<std::pair<HWND, WPARAM>> held;
+    return held;
+}
+
 } // namespace
 
 void UserClick(HWND control) { Post(control, IM_CLICK); }
@@ -36,6 +68,35 @@ void UserDropDown(HWND combo, bool shown) { Post(combo, IM_DROPDOWN, shown ? 1 :
 void UserFocus(HWND window) { Post(window, IM_FOCUS); }
 void UserKey(HWND dialog, WPARAM key) { Post(dialog, IM_KEY, key); }
 void UserClose(HWND window) { Post(window, IM_CLOSE); }
+void UserTab(HWND dialog, bool backward) { Post(dialog, IM_KEY, VK_TAB, backward ? 1 : 0); }
+
+bool IsSliderKey(WPARAM key) { return SliderKeyOf(key) != nullptr; }
+
+bool UserSliderKey(HWND bar, WPARAM key, bool pressed)
+{
+    const SliderKey* entry = SliderKeyOf(key);
+    const WindowRecord* record = WindowManager::instance().find(bar);
+    if (!entry || !record || record->control != ControlKind::ScrollBar)
+        return false;
+    auto& held = HeldSliderKeys();
+    if (pressed) {
+        held.insert({bar, key});
+        UserScroll(bar, ScrollCodeOf(*record, entry->move), 0);
+        return true;
+    }
+    // Each key ends its own run: a release lost while the focus moved on
+    // leaves no other key of the bar waiting for it.
+    if (held.erase({bar, key}) > 0)
+        UserScroll(bar, SB_ENDSCROLL, 0);
+    return true;
+}
+
+void UserWheel(HWND control, int notches)
+{
+    constexpr int MOST = 0x7FFF;
+    if (notches != 0)
+        Post(control, IM_WHEEL, static_cast<WORD>(static_cast<short>(std::clamp(notches, -MOST, MOST))));
+}
 
 void UserType(HWND edit, const std::string& text)
 {

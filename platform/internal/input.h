@@ -17,6 +17,22 @@ void UserType(HWND edit, const std::string& text);
 void UserFocus(HWND window);
 // Enter or Escape in a dialog.
 void UserKey(HWND dialog, WPARAM key);
+// Tab (Shift+Tab: backward) in a dialog: the focus goes to the next control
+// that takes it, in the order of the dialog's template, round at the end.
+void UserTab(HWND dialog, bool backward);
+// The keys of a slider: Left and Down lower it a step, Right and Up raise
+// it, Page Down and Page Up by a page, Home and End take it to its lowest
+// and highest value, whichever way it stands.
+bool IsSliderKey(WPARAM key);
+// Such a key pressed (pressed: true, again for each repeat while it is
+// held) or let go on a scroll bar: the bar's scroll code for each press, and
+// SB_ENDSCROLL when the key goes up, as a click on an arrow gives them.
+// False, posting nothing, for any other key or window.
+bool UserSliderKey(HWND bar, WPARAM key, bool pressed);
+// The mouse wheel turned over a control, in notches (up: > 0). A slider
+// moves a step a notch, up raising it; a combo box turns only while it has
+// the focus; any other control takes no notice.
+void UserWheel(HWND control, int notches);
 // The close box of a window.
 void UserClose(HWND window);
 // A menu command of a window's menu bar; false when the item is missing or grayed.

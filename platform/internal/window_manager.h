@@ -89,9 +89,10 @@ constexpr UINT IM_SCROLL = 0x7F01;     // to a scroll bar: wParam scroll code, l
 constexpr UINT IM_SELECT = 0x7F02;     // to a list or combo box: wParam line, lParam 1 for a double click
 constexpr UINT IM_TYPED = 0x7F03;      // to an edit: the next of its typed texts
 constexpr UINT IM_FOCUS = 0x7F04;      // to any window: give it the focus
-constexpr UINT IM_KEY = 0x7F05;        // to a dialog: wParam VK_RETURN or VK_ESCAPE
+constexpr UINT IM_KEY = 0x7F05;        // to a dialog: wParam VK_RETURN, VK_ESCAPE, or VK_TAB (lParam 1 with Shift)
 constexpr UINT IM_CLOSE = 0x7F06;      // to a window: its close box
 constexpr UINT IM_DROPDOWN = 0x7F07;   // to a combo box: wParam 1 shows the list, 0 hides it
+constexpr UINT IM_WHEEL = 0x7F08;      // to a control under the pointer: wParam notches, signed, > 0 turned up
 
 class WindowManager {
 public:

@@ -91,6 +91,7 @@ struct QtBackend::State {
     bool busy = false;
     QuitWatcher quitWatcher;
     std::set<std::string> screenshotsTaken;
+    HWND focusShown = 0;   // the control last given the layer's focus
 
     QtWindow* windowOf(HWND handle) const
     {
@@ -268,10 +269,17 @@ void QtBackend::windowChanged(HWND window, int what)
 void QtBackend::focusChanged(HWND window)
 {
     const ShowingLayerState showing;
+    // Controls that draw the layer's focus themselves (the sliders) show it
+    // moving even while their window is not the active one.
+    if (QWidget* before = widgetOf(state_->focusShown))
+        before->update();
+    state_->focusShown = window;
     const WindowRecord* record = Manager().find(window);
     QWidget* widget = widgetOf(window);
-    if (record && widget && !IsWindowKind(*record))
+    if (record && widget && !IsWindowKind(*record)) {
         widget->setFocus(Qt::OtherFocusReason);
+        widget->update();
+    }
 }
 
 bool QtBackend::showHelp(const std::string& path)

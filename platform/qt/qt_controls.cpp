@@ -1,67 +1,20 @@
-// The control widgets: buttons, check boxes, radio buttons, group boxes, statics, edits, list and combo boxes, scroll bars.
+// The control widgets: buttons, check boxes, radio buttons, group boxes, statics and edits; the kind of each control to its widget.
 #include "qt_controls.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QResizeEvent>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QWheelEvent>
 
+#include "qt_control_view.h"
 #include "qt_painter.h"
-#include "qt_support.h"
-#include "user.h"
 
 namespace {
 
 using Change = WindowManager::Change;
-
-QRect FrameOf(const WindowRecord& control)
-{
-    const RECT& frame = control.frame;
-    return QRect(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
-}
-
-Qt::FocusPolicy FocusPolicyOf(const WindowRecord& control)
-{
-    return (control.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
-}
-
-// What every control widget does: show its record.
-class ControlView {
-public:
-    virtual ~ControlView() = default;
-    virtual void showState(const WindowRecord& control, Change what) = 0;
-    virtual QRect placeOf(const WindowRecord& control) const { return FrameOf(control); }
-};
-
-// A Qt widget showing one control; the focus the user gives it goes to the layer.
-template <typename Widget>
-class ControlWidget : public Widget, public ControlView {
-public:
-    ControlWidget(HWND control, QWidget* parent) : Widget(parent), handle_(control) {}
-
-protected:
-    void focusInEvent(QFocusEvent* event) override
-    {
-        Widget::focusInEvent(event);
-        const Qt::FocusReason reason = event->reason();
-        // Activation gives back the focus the layer already knows of.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && GetFocus() != handle_)
-            SendInput(UserFocus, handle_);
-    }
-
-    const WindowRecord* record() const { return WindowManager::instance().find(handle_); }
-
-    const HWND handle_;
-};
 
 //
 // Buttons.
@@ -236,274 +189,6 @@ public:
     }
 };
 
-//
-// List boxes and combo boxes.
-//
-// Shows the lines in a list or combo box: lines added at the end are appended, any other change rebuilds the box.
-template <typename Box, typename TextAt>
-void ShowLines(Box& box, const std::vector<std::string>& lines, TextAt textAt)
-{
-    const int shown = box.count();
-    const int wanted = static_cast<int>(lines.size());
-    int same = 0;
-    while (same < shown && same < wanted && textAt(same) == ToQString(lines[static_cast<std::size_t>(same)]))
-        ++same;
-    if (same == shown && same == wanted)
-        return;
-    if (same < shown) {
-        box.clear();
-        same = 0;
-    }
-    QStringList added;
-    for (int k = same; k < wanted; ++k)
-        added << ToQString(lines[static_cast<std::size_t>(k)]);
-    box.addItems(added);
-}
-
-class ListBoxView : public ControlWidget<QListWidget> {
-public:
-    ListBoxView(const WindowRecord& control, QWidget* parent) : ControlWidget(control.handle, parent)
-    {
-        setSelectionMode(QAbstractItemView::SingleSelection);
-        setFocusPolicy(FocusPolicyOf(control));
-        connect(this, &QListWidget::currentRowChanged, this, [this](int line) {
-            if (line >= 0)
-                SendInput(UserSelect, handle_, line, false);
-        });
-        connect(this, &QListWidget::itemDoubleClicked, this,
-                [this](QListWidgetItem* item) { SendInput(UserSelect, handle_, row(item), true); });
-    }
-
-    void showState(const WindowRecord& control, Change) override
-    {
-        ShowLines(*this, control.list.lines, [this](int line) { return item(line)->text(); });
-        if (currentRow() != control.list.selection || control.list.selection < 0) {
-            setCurrentRow(control.list.selection);
-            if (control.list.selection < 0)
-                clearSelection();
-        }
-    }
-};
-
-bool HasEdit(const WindowRecord& combo)
-{
-    return (combo.style & CBS_TYPEMASK) != CBS_DROPDOWNLIST;
-}
-
-constexpr int COMBO_HEIGHT = DialogUnitsToPixelsY(12);   // the box itself; the rest of the frame is its list
-constexpr int LIST_LINE_HEIGHT = DIALOG_BASE_Y;
-
-class ComboBoxView : public ControlWidget<QComboBox> {
-public:
-    ComboBoxView(const WindowRecord& control, QWidget* parent) : ControlWidget(control.handle, parent)
-    {
-        setEditable(HasEdit(control));
-        setInsertPolicy(QComboBox::NoInsert);
-        setFocusPolicy(FocusPolicyOf(control));
-        setMaxVisibleItems(std::max(1, (FrameOf(control).height() - COMBO_HEIGHT) / LIST_LINE_HEIGHT));
-        connect(this, &QComboBox::activated, this, [this](int line) { SendInput(UserSelect, handle_, line, false); });
-        if (QLineEdit* edit = lineEdit()) {
-            connect(edit, &QLineEdit::textEdited, this,
-                    [this](const QString& text) { SendInput(UserType, handle_, FromQString(text)); });
-        }
-        view()->window()->installEventFilter(this);
-    }
-
-    ~ComboBoxView() override { view()->window()->removeEventFilter(this); }
-
-    QRect placeOf(const WindowRecord& control) const override
-    {
-        QRect place = FrameOf(control);
-        place.setHeight(std::min(place.height(), COMBO_HEIGHT));
-        return place;
-    }
-
-    void showState(const WindowRecord& control, Change) override
-    {
-        ShowLines(*this, control.list.lines, [this](int line) { return itemText(line); });
-        if (currentIndex() != control.list.selection)
-            setCurrentIndex(control.list.selection);
-        if (isEditable() && currentText() != ToQString(control.text))
-            setEditText(ToQString(control.text));
-        if (control.dropped != droppedShown_) {
-            droppedShown_ = control.dropped;
-            showDropped(control.dropped);
-        }
-    }
-
-protected:
-    // The list's window shown or hidden, whatever the user did for it.
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const bool shown = event->type() == QEvent::Show;
-        if (watched == view()->window() && (shown || event->type() == QEvent::Hide))
-            SendInput(UserDropDown, handle_, shown);
-        return QComboBox::eventFilter(watched, event);
-    }
-
-private:
-    void showDropped(bool dropped)
-    {
-        if (view()->window()->isVisible() == dropped)
-            return;
-        if (dropped)
-            showPopup();
-        else
-            hidePopup();
-    }
-
-    bool droppedShown_ = false;
-};
-
-// A simple combo box (CBS_SIMPLE): an edit line above a list that is always shown.
-class SimpleComboBoxView : public ControlWidget<QWidget> {
-public:
-    SimpleComboBoxView(const WindowRecord& control, QWidget* parent)
-        : ControlWidget(control.handle, parent), edit_(new QLineEdit(this)), list_(new QListWidget(this))
-    {
-        setFocusPolicy(FocusPolicyOf(control));
-        setFocusProxy(list_);
-        list_->setSelectionMode(QAbstractItemView::SingleSelection);
-        connect(list_, &QListWidget::currentRowChanged, this, [this](int line) {
-            if (line >= 0)
-                SendInput(UserSelect, handle_, line, false);
-        });
-        connect(edit_, &QLineEdit::textEdited, this,
-                [this](const QString& text) { SendInput(UserType, handle_, FromQString(text)); });
-        for (QWidget* part : {static_cast<QWidget*>(edit_), static_cast<QWidget*>(list_)})
-            part->installEventFilter(this);
-    }
-
-    void showState(const WindowRecord& control, Change) override
-    {
-        const QSignalBlocker listBlocker(list_);
-        const QSignalBlocker editBlocker(edit_);
-        ShowLines(*list_, control.list.lines, [this](int line) { return list_->item(line)->text(); });
-        if (list_->currentRow() != control.list.selection || control.list.selection < 0) {
-            list_->setCurrentRow(control.list.selection);
-            if (control.list.selection < 0)
-                list_->clearSelection();
-        }
-        if (edit_->text() != ToQString(control.text))
-            edit_->setText(ToQString(control.text));
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        edit_->setGeometry(0, 0, width(), COMBO_HEIGHT);
-        list_->setGeometry(0, COMBO_HEIGHT, width(), std::max(0, height() - COMBO_HEIGHT));
-    }
-
-    // The focus the user gives the edit line or the list is the box's.
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn && GetFocus() != handle_)
-            SendInput(UserFocus, handle_);
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    QLineEdit* edit_;
-    QListWidget* list_;
-};
-
-//
-// Scroll bars: every action is reported, and the thumb goes back to where
-// the layer has it; the program moves it with SetScrollPos.
-//
-class ScrollBarView : public ControlWidget<QScrollBar> {
-public:
-    ScrollBarView(const WindowRecord& control, QWidget* parent) : ControlWidget(control.handle, parent)
-    {
-        setOrientation((control.style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal);
-        setFocusPolicy((control.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
-        setContextMenuPolicy(Qt::PreventContextMenu);
-        setPageStep(1);   // a small thumb of its own size, as the classic one
-        connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) { report(action); });
-        connect(this, &QAbstractSlider::sliderPressed, this, [this] { tracked_ = value(); });
-        connect(this, &QAbstractSlider::sliderReleased, this, [this] {
-            post(SB_THUMBPOSITION, tracked_);
-            post(SB_ENDSCROLL, 0);
-        });
-    }
-
-    void showState(const WindowRecord& control, Change) override
-    {
-        setRange(control.scroll.minimum, control.scroll.maximum);
-        setValue(control.scroll.position);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QScrollBar::mouseReleaseEvent(event);
-        endSteps();
-    }
-
-    void keyReleaseEvent(QKeyEvent* event) override
-    {
-        QScrollBar::keyReleaseEvent(event);
-        if (!event->isAutoRepeat())
-            endSteps();
-    }
-
-    void wheelEvent(QWheelEvent* event) override
-    {
-        const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
-        if (delta != 0 && isEnabled()) {
-            post(delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-            post(SB_ENDSCROLL, 0);
-        }
-        event->accept();
-    }
-
-private:
-    struct ActionCode {
-        int action;
-        WPARAM code;
-    };
-    static constexpr ActionCode actionCodes[] = {
-        {QAbstractSlider::SliderSingleStepAdd, SB_LINEDOWN}, {QAbstractSlider::SliderSingleStepSub, SB_LINEUP},
-        {QAbstractSlider::SliderPageStepAdd, SB_PAGEDOWN},   {QAbstractSlider::SliderPageStepSub, SB_PAGEUP},
-        {QAbstractSlider::SliderToMinimum, SB_TOP},          {QAbstractSlider::SliderToMaximum, SB_BOTTOM},
-    };
-
-    void post(WPARAM code, int position) { SendInput(UserScroll, handle_, code, position); }
-
-    void report(int action)
-    {
-        if (action == QAbstractSlider::SliderMove) {
-            tracked_ = sliderPosition();
-            post(SB_THUMBTRACK, tracked_);
-        }
-        for (const ActionCode& entry : actionCodes) {
-            if (entry.action == action) {
-                post(entry.code, 0);
-                stepping_ = true;
-            }
-        }
-        // The action has moved the slider but not yet its value: undo that.
-        if (const WindowRecord* self = record()) {
-            const QSignalBlocker blocker(this);
-            setSliderPosition(self->scroll.position);
-        }
-    }
-
-    // The release that ends line and page steps.
-    void endSteps()
-    {
-        if (!stepping_)
-            return;
-        stepping_ = false;
-        post(SB_ENDSCROLL, 0);
-    }
-
-    int tracked_ = 0;
-    bool stepping_ = false;
-};
-
 QWidget* CreateButton(const WindowRecord& control, QWidget* parent)
 {
     switch (control.style & BS_TYPEMASK) {
@@ -531,14 +216,9 @@ QWidget* CreateControlWidget(const WindowRecord& control, QWidget* parent)
     case ControlKind::Button: widget = CreateButton(control, parent); break;
     case ControlKind::Static: widget = new StaticView(control, parent); break;
     case ControlKind::Edit: widget = new EditView(control, parent); break;
-    case ControlKind::ListBox: widget = new ListBoxView(control, parent); break;
-    case ControlKind::ComboBox:
-        if ((control.style & CBS_TYPEMASK) == CBS_SIMPLE)
-            widget = new SimpleComboBoxView(control, parent);
-        else
-            widget = new ComboBoxView(control, parent);
-        break;
-    case ControlKind::ScrollBar: widget = new ScrollBarView(control, parent); break;
+    case ControlKind::ListBox: widget = CreateListBoxView(control, parent); break;
+    case ControlKind::ComboBox: widget = CreateComboBoxView(control, parent); break;
+    case ControlKind::ScrollBar: widget = CreateScrollBarView(control, parent); break;
     case ControlKind::None: return nullptr;
     }
     for (Change what : {Change::Geometry, Change::Enabled, Change::Text, Change::State, Change::Visible})

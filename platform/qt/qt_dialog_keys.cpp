@@ -1,4 +1,4 @@
-// The dialogs' own keys on Qt: an application-wide event filter that hands a dialog's keys to the layer.
+// The dialogs' own keys on Qt: an application-wide event filter that hands a dialog's keys, and Tab, to the layer.
 #include "qt_dialog_keys.h"
 
 #include "window_manager.h"  // before Qt: see qt_backend.cpp
@@ -57,6 +57,21 @@ bool Typing()
     return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
 }
 
+// Tab and Shift+Tab in a dialog: the layer moves the focus, in the order of
+// the dialog's template, and the widgets follow it. True when taken.
+bool Tab(QObject* watched, const QKeyEvent& event)
+{
+    const int key = event.key();
+    if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const HWND dialog = DialogShowing(watched);
+    if (!dialog || ShowingLayerState::active())
+        return false;
+    if (event.type() == QEvent::KeyPress)
+        SendInput(UserTab, dialog, key == Qt::Key_Backtab || (event.modifiers() & Qt::ShiftModifier));
+    return true;
+}
+
 class DialogKeyFilter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -65,6 +80,8 @@ protected:
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
             return QObject::eventFilter(watched, event);
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (Tab(watched, *keyEvent))
+            return true;
         // A held key repeats as release and press pairs on Qt: those releases are not the musician's.
         if (type == QEvent::KeyRelease && keyEvent->isAutoRepeat())
             return QObject::eventFilter(watched, event);

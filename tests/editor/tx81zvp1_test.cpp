@@ -1,4 +1,4 @@
-// Tests of voice page 1: dump files at opening and closing, what Send sends, printing before a save point, damaged records.
+// Tests of voice page 1: dump files at opening and closing, what Send sends, printing before a save point, damaged records, the keyboard and the wheel.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,6 +6,7 @@
 #include <functional>
 #include <fstream>
 
+#include "dialog_keys.h"
 #include "voice_fixture.h"
 #include "answer_hints.h"
 
@@ -246,4 +247,119 @@ TEST_F(VoiceTest, TypedReadoutsMoveTheirSlidersAndSendOneChangeEach)
     runProgram();
     EXPECT_EQ(frequency, " 1.00");
     EXPECT_EQ(vb.op[3].out, 45) << "closing took the typed level";
+}
+
+// Tab goes operator by operator, each readout right after its slider, then to the voice-wide controls, and round.
+TEST_F(VoiceTest, TabGoesOperatorByOperatorEachReadoutAfterItsSlider)
+{
+    const std::vector<int> expected = {
+        105, 104, 106, 101, 600, 102, 601, 107, 602, 108, 603, 109, 604, 110, 605, 111, 606, 112, 607, 117, 608, 118,
+        128, 127, 129, 124, 609, 125, 610, 130, 611, 131, 612, 132, 613, 133, 614, 134, 615, 135, 616, 140, 617,
+        136, 137, 138, 139, 141,
+        151, 150, 152, 147, 618, 148, 619, 153, 620, 154, 621, 155, 622, 156, 623, 157, 624, 158, 625, 163, 626,
+        159, 160, 161, 162, 164,
+        174, 173, 175, 170, 627, 171, 628, 176, 629, 177, 630, 178, 631, 179, 632, 180, 633, 181, 634, 186, 635,
+        182, 183, 184, 185, 187,
+        194, 224, 195, 201, 636, 225, 637, 222,
+    };
+    std::vector<int> forward;
+    std::vector<int> backward;
+    openVoiceEditor();
+    then([&] { forward.push_back(GetDlgCtrlID(GetFocus())); });
+    for (std::size_t k = 1; k <= expected.size(); ++k) {
+        then([] { UserTab(active(), false); });
+        then([&] { forward.push_back(GetDlgCtrlID(GetFocus())); });
+    }
+    for (int k = 0; k < 3; ++k) {
+        then([] { UserTab(active(), true); });
+        then([&] { backward.push_back(GetDlgCtrlID(GetFocus())); });
+    }
+    runProgram();
+    std::vector<int> round = expected;
+    round.push_back(expected.front());
+    EXPECT_EQ(forward, round);
+    EXPECT_EQ(backward, (std::vector<int>{222, 637, 225}));
+}
+
+// The keys on a focused slider and the wheel over one send what the mouse
+// sends for the same move: the value after each step, then once more at the
+// end of the run; up is more on the vertical and the horizontal sliders.
+TEST_F(VoiceTest, SliderKeysAndWheelSendWhatTheMouseSends)
+{
+    struct Case {
+        const char* what;
+        int slider;
+        std::function<void(HWND)> input;
+        std::vector<std::string> sent;
+        int position;
+    };
+    const auto key = [](WPARAM vk, int presses = 1) {
+        return [vk, presses](HWND bar) {
+            for (int k = 0; k < presses; ++k)
+                UserSliderKey(bar, vk, true);
+            UserSliderKey(bar, vk, false);
+        };
+    };
+    const auto wheel = [](int notches) { return [notches](HWND bar) { UserWheel(bar, notches); }; };
+    // OP1's attack rate: vertical, 31 at the top; the reverb rate: horizontal, 0..7 from the left, at 5.
+    const std::string ar30 = "F0 43 10 12 27 1E F7", ar31 = "F0 43 10 12 27 1F F7";
+    const Case cases[] = {
+        {"down lowers AR", 108, key(VK_DOWN), {ar30, ar30}, 1},
+        {"up raises AR", 108, key(VK_UP), {ar31, ar31}, 0},
+        {"home takes AR to 0", 108, key(VK_HOME), {"F0 43 10 12 27 00 F7", "F0 43 10 12 27 00 F7"}, 31},
+        {"page up raises AR by 3", 108, key(VK_PRIOR), {"F0 43 10 12 27 03 F7", "F0 43 10 12 27 03 F7"}, 28},
+        {"end takes AR to 31", 108, key(VK_END), {ar31, ar31}, 0},
+        {"down held for two repeats", 108, key(VK_DOWN, 3),
+         {ar30, "F0 43 10 12 27 1D F7", "F0 43 10 12 27 1C F7", "F0 43 10 12 27 1C F7"}, 3},
+        {"wheel up raises AR", 108, wheel(1), {"F0 43 10 12 27 1D F7", "F0 43 10 12 27 1D F7"}, 2},
+        {"wheel up raises the reverb", 201, wheel(1), {"F0 43 10 13 14 06 F7", "F0 43 10 13 14 06 F7"}, 6},
+        {"wheel down two notches", 201, wheel(-2),
+         {"F0 43 10 13 14 05 F7", "F0 43 10 13 14 04 F7", "F0 43 10 13 14 04 F7"}, 4},
+        {"up raises the reverb", 201, key(VK_UP), {"F0 43 10 13 14 05 F7", "F0 43 10 13 14 05 F7"}, 5},
+        {"left lowers it", 201, key(VK_LEFT), {"F0 43 10 13 14 04 F7", "F0 43 10 13 14 04 F7"}, 4},
+        {"end takes it to 7", 201, key(VK_END), {"F0 43 10 13 14 07 F7", "F0 43 10 13 14 07 F7"}, 7},
+        {"page down lowers it one (a page of 0)", 201, key(VK_NEXT),
+         {"F0 43 10 13 14 06 F7", "F0 43 10 13 14 06 F7"}, 6},
+        {"home takes it to 0", 201, key(VK_HOME), {"F0 43 10 13 14 00 F7", "F0 43 10 13 14 00 F7"}, 0},
+    };
+    openVoiceEditor();
+    then(forgetWire);
+    for (const Case& c : cases) {
+        then([&c] { c.input(item(c.slider)); });
+        then([&c] {
+            EXPECT_EQ(wire(), c.sent) << c.what;
+            EXPECT_EQ(GetScrollPos(item(c.slider), SB_CTL), c.position) << c.what;
+        });
+    }
+    // The keys and the wheel, one after the other on one slider, are one step to undo.
+    then([] { UserDialogKey(active(), 'Z', FCONTROL, KeyMotion::Press, false); });
+    then([] { UserDialogKey(active(), 'Z', FCONTROL, KeyMotion::Release, false); });
+    then([] { EXPECT_EQ(wire(), (std::vector<std::string>{"F0 43 10 13 14 05 F7"})) << "the reverb as it was"; });
+    then([] { UserDialogKey(active(), 'Z', FCONTROL, KeyMotion::Press, false); });
+    then([] { UserDialogKey(active(), 'Z', FCONTROL, KeyMotion::Release, false); });
+    then([&ar31] { EXPECT_EQ(wire(), (std::vector<std::string>{ar31})) << "the attack rate as it was"; });
+    runProgram();
+}
+
+// The wheel over the algorithm box that has no focus leaves the voice alone; with the focus it turns a line a notch.
+TEST_F(VoiceTest, WheelTurnsTheAlgorithmOnlyWhileItsBoxHasTheFocus)
+{
+    int shown = -1;
+    openVoiceEditor();
+    then(forgetWire);
+    then([] { UserWheel(item(194), 1); });
+    then([] { UserWheel(item(194), -1); });
+    then([&] {
+        EXPECT_TRUE(wire().empty());
+        shown = static_cast<int>(SendDlgItemMessage(active(), 194, CB_GETCURSEL, 0, 0));
+        UserFocus(item(194));
+    });
+    then([] { UserWheel(item(194), 1); });
+    then([&] {
+        EXPECT_EQ(wire(), (std::vector<std::string>{"F0 43 10 12 34 06 F7"}));
+        EXPECT_EQ(SendDlgItemMessage(active(), 194, CB_GETCURSEL, 0, 0), shown - 1);
+    });
+    runProgram();
+    EXPECT_EQ(shown, 7) << "ALG 8 as the voice has it";
+    EXPECT_EQ(vb.alg, 6);
 }

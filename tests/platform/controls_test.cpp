@@ -37,7 +37,7 @@ BEGIN
     COMBOBOX 130, 130, 5, 60, 60, CBS_DROPDOWNLIST
     COMBOBOX 131, 130, 20, 60, 60, CBS_DROPDOWNLIST | CBS_SORT
     SCROLLBAR 140, 130, 40, 60, 10
-    SCROLLBAR 141, 130, 50, 10, 60, SBS_VERT
+    SCROLLBAR 141, 130, 50, 10, 60, SBS_VERT | WS_TABSTOP
 END
 )rc";
 
@@ -270,6 +270,94 @@ TEST_F(ControlsTest, ScrollPositionIsKeptInItsRange)
     }});
 }
 
+// The keys of a slider and the wheel, each as the scroll codes a click on
+// an arrow gives: up and right are more on either orientation.
+struct SliderInputCase {
+    const char* name;
+    int id;
+    std::function<void(HWND)> input;
+    std::vector<WPARAM> codes;   // to the dialog, in order
+};
+
+void PrintTo(const SliderInputCase& c, std::ostream* out) { *out << c.name; }
+
+// A key pressed count times (held: the later ones are its repeats), then let go.
+std::function<void(HWND)> Key(WPARAM key, int count = 1)
+{
+    return [key, count](HWND bar) {
+        for (int k = 0; k < count; ++k)
+            EXPECT_TRUE(UserSliderKey(bar, key, true));
+        EXPECT_TRUE(UserSliderKey(bar, key, false));
+    };
+}
+
+std::function<void(HWND)> Wheel(int notches)
+{
+    return [notches](HWND bar) { UserWheel(bar, notches); };
+}
+
+class SliderInputTest : public ControlsTest, public ::testing::WithParamInterface<SliderInputCase> {};
+
+TEST_P(SliderInputTest, MovesTheSliderAsTheMouseWouldAndTheThumbStays)
+{
+    const SliderInputCase& c = GetParam();
+    Run({
+        [&] {
+            SetScrollRange(Item(c.id), SB_CTL, 0, 99, FALSE);
+            SetScrollPos(Item(c.id), SB_CTL, 10, TRUE);
+            c.input(Item(c.id));
+        },
+        [&] {
+            const UINT message = c.id == VERTICAL_BAR ? WM_VSCROLL : WM_HSCROLL;
+            std::vector<Note> expected;
+            for (WPARAM code : c.codes)
+                expected.push_back({message, code, MAKELONG(0, Item(c.id))});
+            EXPECT_EQ(TakeNotes(), expected);
+            EXPECT_EQ(GetScrollPos(Item(c.id), SB_CTL), 10);
+        },
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, SliderInputTest,
+    ::testing::Values(
+        SliderInputCase{"HorizontalRightRaises", HORIZONTAL_BAR, Key(VK_RIGHT), {SB_LINEDOWN, SB_ENDSCROLL}},
+        SliderInputCase{"HorizontalUpRaises", HORIZONTAL_BAR, Key(VK_UP), {SB_LINEDOWN, SB_ENDSCROLL}},
+        SliderInputCase{"HorizontalDownLowers", HORIZONTAL_BAR, Key(VK_DOWN), {SB_LINEUP, SB_ENDSCROLL}},
+        SliderInputCase{"HorizontalPageUpRaises", HORIZONTAL_BAR, Key(VK_PRIOR), {SB_PAGEDOWN, SB_ENDSCROLL}},
+        SliderInputCase{"HorizontalHomeIsTheLowEnd", HORIZONTAL_BAR, Key(VK_HOME), {SB_BOTTOM, SB_ENDSCROLL}},
+        SliderInputCase{"VerticalUpRaises", VERTICAL_BAR, Key(VK_UP), {SB_LINEUP, SB_ENDSCROLL}},
+        SliderInputCase{"VerticalLeftLowers", VERTICAL_BAR, Key(VK_LEFT), {SB_LINEDOWN, SB_ENDSCROLL}},
+        SliderInputCase{"VerticalPageDownLowers", VERTICAL_BAR, Key(VK_NEXT), {SB_PAGEDOWN, SB_ENDSCROLL}},
+        SliderInputCase{"VerticalEndIsTheHighEnd", VERTICAL_BAR, Key(VK_END), {SB_TOP, SB_ENDSCROLL}},
+        SliderInputCase{"HeldKeyStepsAtEachRepeatAndEndsOnce", VERTICAL_BAR, Key(VK_DOWN, 3),
+                        {SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}},
+        SliderInputCase{"HorizontalWheelUpRaises", HORIZONTAL_BAR, Wheel(1), {SB_LINEDOWN, SB_ENDSCROLL}},
+        SliderInputCase{"VerticalWheelUpRaises", VERTICAL_BAR, Wheel(1), {SB_LINEUP, SB_ENDSCROLL}},
+        SliderInputCase{"WheelDownTwoNotchesIsOneRun", HORIZONTAL_BAR, Wheel(-2), {SB_LINEUP, SB_LINEUP, SB_ENDSCROLL}}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(ControlsTest, OnlySliderKeysOnScrollBarsAreTaken)
+{
+    Run({[] {
+        EXPECT_FALSE(UserSliderKey(Item(HORIZONTAL_BAR), VK_TAB, true));
+        EXPECT_FALSE(UserSliderKey(Item(COMBO), VK_UP, true));
+        EXPECT_TRUE(UserSliderKey(Item(HORIZONTAL_BAR), VK_UP, false));   // a release never pressed: nothing
+    }, [] { EXPECT_TRUE(TakeNotes().empty()); }});
+}
+
+TEST_F(ControlsTest, ClickOnASliderTabReachesGivesItTheFocus)
+{
+    Run({
+        [] { UserScroll(Item(HORIZONTAL_BAR), SB_LINEDOWN, 0); },
+        [] {
+            EXPECT_NE(GetFocus(), Item(HORIZONTAL_BAR)) << "not a tab stop";
+            UserScroll(Item(VERTICAL_BAR), SB_LINEDOWN, 0);
+        },
+        [] { EXPECT_EQ(GetFocus(), Item(VERTICAL_BAR)); },
+    });
+}
+
 //
 // Edit boxes.
 //
@@ -489,6 +577,35 @@ TEST_F(ControlsTest, ComboBoxReportsFocusListAndTheUsersChoiceOnly)
         },
         [] {
             EXPECT_EQ(TakeNotes(), (std::vector<Note>{Command(COMBO, CBN_KILLFOCUS), Command(EDIT_A, EN_SETFOCUS)}));
+        },
+    });
+}
+
+TEST_F(ControlsTest, WheelTurnsOnlyTheComboBoxWithTheFocus)
+{
+    Run({
+        [] {
+            AddLines(COMBO, CB_ADDSTRING);
+            SendDlgItemMessage(dialog, COMBO, CB_SETCURSEL, 1, 0);
+            UserWheel(Item(COMBO), 1);
+        },
+        [] {
+            EXPECT_TRUE(TakeNotes().empty());
+            EXPECT_EQ(SendDlgItemMessage(dialog, COMBO, CB_GETCURSEL, 0, 0), 1);
+            UserFocus(Item(COMBO));
+        },
+        [] {
+            TakeNotes();
+            UserWheel(Item(COMBO), -1);   // down: the line below
+        },
+        [] {
+            EXPECT_EQ(TakeNotes(), (std::vector<Note>{Command(COMBO, CBN_SELCHANGE)}));
+            EXPECT_EQ(SendDlgItemMessage(dialog, COMBO, CB_GETCURSEL, 0, 0), 2);
+            UserWheel(Item(COMBO), -5);   // held at the last line
+        },
+        [] {
+            EXPECT_TRUE(TakeNotes().empty());
+            EXPECT_EQ(SendDlgItemMessage(dialog, COMBO, CB_GETCURSEL, 0, 0), 2);
         },
     });
 }

@@ -47,6 +47,18 @@ NOBUTTON DIALOG 0, 0, 100, 60
 BEGIN
     LTEXT "Nothing to press", -1, 5, 5, 80, 10
 END
+
+TABS DIALOG 0, 0, 200, 100
+BEGIN
+    LTEXT "Level", -1, 5, 5, 30, 8
+    SCROLLBAR 201, 40, 5, 60, 10, WS_TABSTOP
+    EDITTEXT 202, 105, 5, 20, 10
+    SCROLLBAR 203, 40, 20, 60, 10
+    CHECKBOX "Off", 204, 5, 35, 40, 10
+    COMBOBOX 205, 50, 35, 40, 60, CBS_DROPDOWNLIST
+    LISTBOX 206, 100, 35, 40, 40
+    PUSHBUTTON "OK", IDOK, 5, 80, 30, 14
+END
 )rc";
 
 using Handler = std::function<BOOL(HWND, UINT, WPARAM, LPARAM)>;
@@ -184,6 +196,43 @@ TEST_F(DialogBoxTest, InitDialogNamesTheFirstTabStopWhichGetsTheFocus)
     EXPECT_NE(offered, 0);
     EXPECT_EQ(focusInDialog, offered);
     EXPECT_EQ(GetFocus(), owner);   // given back when the dialog ends
+}
+
+// Tab and Shift+Tab walk the controls that take the focus in the template's
+// order, round at either end, past those without WS_TABSTOP, disabled or hidden.
+TEST_F(DialogBoxTest, TabMovesTheFocusInTemplateOrder)
+{
+    struct Press {
+        bool backward;
+        int focused;   // the control id with the focus afterwards
+    };
+    const std::vector<Press> presses = {
+        {false, 202}, {false, 204}, {false, 205}, {false, IDOK}, {false, 201},   // round at the end
+        {true, IDOK}, {true, 205},  {true, 202},                                 // past the disabled check box
+        {false, IDOK},                                                           // past the hidden combo box
+    };
+    std::vector<int> focused;
+    outerHandler = [](HWND d, UINT msg, WPARAM wParam, LPARAM lParam) -> BOOL {
+        return msg == WM_INITDIALOG || EndOnCommand(d, msg, wParam, lParam);
+    };
+    Then([] { EXPECT_EQ(GetDlgCtrlID(GetFocus()), 201) << "the first tab stop at the start"; });
+    for (std::size_t k = 0; k < presses.size(); ++k) {
+        Then([&presses, k] {
+            const HWND dialog = GetActiveWindow();
+            if (k == 5)
+                EnableWindow(GetDlgItem(dialog, 204), FALSE);
+            if (k == presses.size() - 1)
+                ShowWindow(GetDlgItem(dialog, 205), SW_HIDE);
+            UserTab(dialog, presses[k].backward);
+        });
+        Then([&focused] { focused.push_back(GetDlgCtrlID(GetFocus())); });
+    }
+    Then([] { UserKey(GetActiveWindow(), VK_ESCAPE); });
+    DialogBox(0, "TABS", 0, OuterProc);
+    std::vector<int> expected;
+    for (const Press& press : presses)
+        expected.push_back(press.focused);
+    EXPECT_EQ(focused, expected);
 }
 
 TEST_F(DialogBoxTest, TemplateUnitsBecomePixelsOfTheSystemFont)

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -37,6 +38,7 @@ constexpr int COMBO = 103;
 constexpr int LIST = 104;
 constexpr int SCROLL = 105;
 constexpr int SIMPLE = 106;   // a simple combo box: edit line and list always shown
+constexpr int LEVEL = 107;    // a vertical slider Tab reaches
 constexpr UINT OPEN = 201;
 constexpr int THUMB = 40;   // where the program keeps the scroll bar's thumb
 
@@ -63,6 +65,7 @@ BEGIN
     LISTBOX 104, 80, 8, 60, 40
     SCROLLBAR 105, 8, 100, 120, 10
     COMBOBOX 106, 80, 52, 60, 44, CBS_SIMPLE | WS_TABSTOP
+    SCROLLBAR 107, 186, 8, 10, 80, SBS_VERT | WS_TABSTOP
     DEFPUSHBUTTON "OK", IDOK, 150, 100, 40, 14
 END
 )";
@@ -97,6 +100,7 @@ BOOL TestDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
         const HWND bar = GetDlgItem(dialog, SCROLL);
         SetScrollRange(bar, SB_CTL, 0, 99, FALSE);
         SetScrollPos(bar, SB_CTL, THUMB, FALSE);
+        SetScrollRange(GetDlgItem(dialog, LEVEL), SB_CTL, 0, 99, FALSE);
         return TRUE;
     }
     case WM_PAINT: {
@@ -116,6 +120,7 @@ BOOL TestDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
             EndDialog(dialog, wParam);
         return TRUE;
     case WM_HSCROLL:
+    case WM_VSCROLL:
     case WM_RBUTTONDOWN:
         received.push_back({msg, wParam, lParam});
         return TRUE;
@@ -253,6 +258,82 @@ TEST_F(QtDialogTest, ScrollBarReportsEachActionAndItsThumbStaysWhereTheProgramPu
         });
     }
     RunDialog(steps);
+}
+
+// The keys and the wheel on the widgets go to the layer, which moves a
+// slider the musician's way (up is more, on either orientation) and turns
+// no combo box the wheel merely passes over.
+TEST_F(QtDialogTest, SliderKeysAndTheWheelReachTheLayerTheMusiciansWay)
+{
+    struct Case {
+        const char* what;
+        int id;
+        std::function<void(QWidget&)> act;
+        std::vector<std::pair<UINT, WPARAM>> expected;   // message, code
+    };
+    auto wheel = [](QWidget& widget, int angle) {
+        QWheelEvent event(QPointF(4, 4), widget.mapToGlobal(QPointF(4, 4)), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&widget, &event);
+    };
+    const std::vector<Case> cases = {
+        {"up on a horizontal slider", SCROLL, [](QWidget& bar) { QTest::keyClick(&bar, Qt::Key_Up); },
+         {{WM_HSCROLL, SB_LINEDOWN}, {WM_HSCROLL, SB_ENDSCROLL}}},
+        {"home on a horizontal slider", SCROLL, [](QWidget& bar) { QTest::keyClick(&bar, Qt::Key_Home); },
+         {{WM_HSCROLL, SB_BOTTOM}, {WM_HSCROLL, SB_ENDSCROLL}}},
+        {"page up on a vertical slider", LEVEL, [](QWidget& bar) { QTest::keyClick(&bar, Qt::Key_PageUp); },
+         {{WM_VSCROLL, SB_PAGEUP}, {WM_VSCROLL, SB_ENDSCROLL}}},
+        {"wheel up on a horizontal slider, in two halves", SCROLL,
+         [&](QWidget& bar) {
+             wheel(bar, 60);
+             wheel(bar, 60);
+         },
+         {{WM_HSCROLL, SB_LINEDOWN}, {WM_HSCROLL, SB_ENDSCROLL}}},
+        {"wheel up on a vertical slider", LEVEL, [&](QWidget& bar) { wheel(bar, 120); },
+         {{WM_VSCROLL, SB_LINEUP}, {WM_VSCROLL, SB_ENDSCROLL}}},
+        {"wheel over a combo box without the focus", COMBO, [&](QWidget& combo) { wheel(combo, -120); }, {}},
+    };
+    std::vector<std::function<void()>> steps;
+    for (const Case& c : cases) {
+        steps.push_back([this, &c] {
+            SetFocus(GetDlgItem(dialog(), EDIT));
+            received.clear();
+            c.act(*backend_->widgetOf(GetDlgItem(dialog(), c.id)));
+        });
+        steps.push_back([this, &c] {
+            std::vector<std::pair<UINT, WPARAM>> codes;
+            for (const Received& message : received) {
+                if (message.message == WM_HSCROLL || message.message == WM_VSCROLL || message.wParam == COMBO)
+                    codes.emplace_back(message.message, message.wParam);
+            }
+            EXPECT_EQ(codes, c.expected) << c.what;
+        });
+    }
+    steps.push_back([this] {
+        EXPECT_EQ(SendDlgItemMessage(dialog(), COMBO, CB_GETCURSEL, 0, 0), 0);
+        EXPECT_EQ(control<QComboBox>(COMBO)->currentIndex(), 0) << "the widget shows the layer's line";
+    });
+    RunDialog(steps);
+}
+
+// A click on a slider gives it the focus; Tab and Shift+Tab move the focus in the template's order.
+TEST_F(QtDialogTest, ClickGivesASliderTheFocusAndTabMovesItOn)
+{
+    RunDialog({
+        [this] {
+            QScrollBar* level = control<QScrollBar>(LEVEL);
+            QTest::mouseClick(level, Qt::LeftButton, {}, QPoint(level->width() / 2, level->height() - 3));
+        },
+        [this] {
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog(), LEVEL));
+            QTest::keyClick(control<QScrollBar>(LEVEL), Qt::Key_Tab);
+        },
+        [this] {
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog(), IDOK));
+            QTest::keyClick(control<QPushButton>(IDOK), Qt::Key_Tab, Qt::ShiftModifier);
+        },
+        [this] { EXPECT_EQ(GetFocus(), GetDlgItem(dialog(), LEVEL)); },
+    });
 }
 
 TEST_F(QtDialogTest, FocusAndTypingInAnEditReachTheProgram)
