@@ -435,7 +435,6 @@ void Tx81zSimulator::transmit(std::span<const std::uint8_t> bytes)
 
 void Tx81zSimulator::takeChannelMessage(std::span<const std::uint8_t> message)
 {
-    constexpr Byte PROGRAM_CHANGE = 0xC0;
     constexpr std::size_t SYSTEM_PROGRAM_CHANGE_IN = 3;   // 0 off, 1 common, 2 individual
     constexpr Byte OMNI = 16;
     constexpr std::size_t INSTRUMENT_SIZE = 12;
