@@ -243,7 +243,7 @@ void ShowLevels(HWND hDlg, InstrPage1& instrument, int ix)
     SetDlgItemText(hDlg, ID_VOLUME_SHOWN + SHOWN_STEP * ix, text);
 }
 
-void SendPatchToSynth(PCED* p)
+void SendPatchToSynth(const PCED* p)
 {
     if (midi->SndPatch(p) < 0)
         Problem("SndPatch PCED");

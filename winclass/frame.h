@@ -22,7 +22,7 @@ public:
 // calls the object's WndProc (the program's main window is in editor/tx81z.h).
 class Window {
 public:
-    HWND GetHandle();
+    HWND GetHandle() const;
     void Show(int nCmdShow);
     void Update();
     virtual LONG WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam) = 0;
