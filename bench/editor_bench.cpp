@@ -43,8 +43,6 @@ std::string HundredControlDialog()
     return script + "END\n";
 }
 
-Clock::time_point ShownAt;
-
 BOOL EndAtOnce(HWND hDlg, UINT message, WPARAM, LPARAM)
 {
     if (message == WM_INITDIALOG)

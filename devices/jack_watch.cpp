@@ -3,6 +3,11 @@
 
 #include <jack/jack.h>
 
+bool JackWatch::Supported()
+{
+    return true;
+}
+
 std::unique_ptr<JackWatch> JackWatch::Open()
 {
     jack_status_t status{};

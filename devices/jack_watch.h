@@ -13,6 +13,9 @@ struct _jack_client;
 // shared memory, well under a microsecond).
 class JackWatch {
 public:
+    // Whether this build can watch a JACK server at all (it was built with
+    // JACK); without a watch the program opens no JACK ports.
+    static bool Supported();
     // nullptr when no JACK server answers; it never starts one.
     static std::unique_ptr<JackWatch> Open();
     ~JackWatch();

@@ -4,28 +4,19 @@
 #include <algorithm>
 #include <utility>
 
+#include "tx81z_dump.h"
+
 namespace {
-constexpr std::uint8_t SYSEX_START = 0xF0;
-constexpr std::uint8_t YAMAHA = 0x43;
-constexpr std::uint8_t DUMP_REQUEST = 0x20;   // high nibble of byte 2; the low nibble is the device number
-constexpr std::uint8_t SYSEX_END = 0xF7;
 constexpr std::uint8_t FIRST_STATUS = 0x80;
 constexpr std::uint8_t FIRST_REALTIME = 0xF8;
-constexpr std::uint8_t NAMED_FORMAT = 0x7E;
 constexpr auto WAIT_SLICE = std::chrono::milliseconds{20};
-// The request for the additional voice data, "LM  8976AE", answered by that dump and then the voice dump.
-constexpr std::uint8_t ACED_REQUEST_NAME[] = {'L', 'M', ' ', ' ', '8', '9', '7', '6', 'A', 'E'};
-// The request for the 32 performances, "LM  8976PM".
-constexpr std::uint8_t PMEM_REQUEST_NAME[] = {'L', 'M', ' ', ' ', '8', '9', '7', '6', 'P', 'M'};
-constexpr std::uint8_t VOICE_BANK_FORMAT = 0x04;
-constexpr std::size_t VOICE_BANK_DUMP_SIZE = 4104;
-constexpr std::size_t PERFORMANCE_BANK_DUMP_SIZE = 2450;
 constexpr auto WIRE_BYTE_TIME = std::chrono::microseconds{320};   // 10 bits at 31250 baud
 
-bool Named(std::span<const std::uint8_t> message, const std::uint8_t (&name)[10])
+// Whether a request asks for a dump of that kind.
+bool Requests(std::span<const std::uint8_t> message, DumpKind kind)
 {
-    return message.size() >= 4 + sizeof name && message[3] == NAMED_FORMAT
-        && std::equal(std::begin(name), std::end(name), message.begin() + 4);
+    const DumpFormat* format = requestedFormat(message);
+    return format != nullptr && format->kind == kind;
 }
 } // namespace
 
@@ -66,10 +57,11 @@ bool MidiPortBridge::tookLastMessage() const
 MidiPortBridge::Clock::duration MidiPortBridge::AnswerHold(std::span<const std::uint8_t> request)
 {
     std::size_t answerBytes = 0;
-    if (IsDumpRequest(request) && request[3] == VOICE_BANK_FORMAT)
-        answerBytes = VOICE_BANK_DUMP_SIZE;
-    else if (IsDumpRequest(request) && Named(request, PMEM_REQUEST_NAME))
-        answerBytes = PERFORMANCE_BANK_DUMP_SIZE;
+    // The other dumps take a few milliseconds, well inside ANSWER_HOLD.
+    for (DumpKind bank : {DumpKind::Vmem, DumpKind::Pmem}) {
+        if (Requests(request, bank))
+            answerBytes = dumpMessageSize(dumpFormat(bank));
+    }
     return ANSWER_HOLD + WIRE_BYTE_TIME * static_cast<long>(answerBytes);
 }
 
@@ -86,15 +78,16 @@ void MidiPortBridge::deliver(std::span<const std::uint8_t> bytes)
 
 bool MidiPortBridge::IsDumpRequest(std::span<const std::uint8_t> message)
 {
-    return message.size() >= 4 && message[0] == SYSEX_START && message[1] == YAMAHA
-        && (message[2] & 0xF0) == DUMP_REQUEST;
+    return message.size() >= 4 && message[0] == SYSEX_START && message[1] == YAMAHA_ID
+        && (message[2] & 0xF0) == REQUEST_CHANNEL;
 }
 
 int MidiPortBridge::DumpsAnswering(std::span<const std::uint8_t> message)
 {
     if (!IsDumpRequest(message))
         return 0;
-    return Named(message, ACED_REQUEST_NAME) ? 2 : 1;
+    // The additional voice data comes with the voice after it.
+    return Requests(message, DumpKind::Aced) ? 2 : 1;
 }
 
 void MidiPortBridge::expectAnswers(std::span<const std::uint8_t> request)

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string_view>
 
+#include "jack_watch.h"
+
 namespace {
 
 // Words that only say which way a port goes, in the names systems and programs give their ports.
@@ -169,8 +171,11 @@ std::vector<MidiPortPair> PairMidiPorts(int api, const std::string& systemName, 
 
 // ALSA without its sequencer device fails loudly on standard error each time
 // it is asked; where the device is missing there are no ALSA ports to find.
+// JACK ports are offered only where the server under them can be watched.
 static bool ApiCanRun(RtMidi::Api api)
 {
+    if (api == RtMidi::UNIX_JACK)
+        return JackWatch::Supported();
     return api != RtMidi::LINUX_ALSA || access("/dev/snd/seq", F_OK) == 0;
 }
 

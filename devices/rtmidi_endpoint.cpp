@@ -110,7 +110,7 @@ bool RtMidiEndpoint::tookLastMessage() const
     return bridge_.tookLastMessage();
 }
 
-bool RtMidiEndpoint::portThere()
+bool RtMidiEndpoint::portThere() const
 {
     if (jack_)
         return jack_->hasPort(pair_.output);

@@ -35,7 +35,7 @@ public:
 private:
     explicit RtMidiEndpoint(MidiPortPair pair);
     bool write(std::span<const std::uint8_t> part);
-    bool portThere();
+    bool portThere() const;
 
     MidiPortPair pair_;
     MidiPortBridge bridge_;

@@ -5,13 +5,6 @@
 
 namespace {
 
-constexpr std::uint8_t SYSEX_START = 0xF0;
-constexpr std::uint8_t SYSEX_END = 0xF7;
-constexpr std::uint8_t YAMAHA = 0x43;
-constexpr std::uint8_t DUMP_CHANNEL = 0x00;       // + device: a bulk dump
-constexpr std::uint8_t REQUEST_CHANNEL = 0x20;    // + device: a dump request
-constexpr std::size_t HEAD_SIZE = 6;              // F0 43 0n ff hh ll
-constexpr std::size_t TAIL_SIZE = 2;              // checksum F7
 constexpr std::size_t NUMBERED_REQUEST_SIZE = 5;  // F0 43 2n ff F7
 constexpr std::size_t NAMED_REQUEST_SIZE = 5 + DUMP_NAME_SIZE;
 
@@ -45,7 +38,7 @@ const DumpFormat* findFormat(std::uint8_t formatNumber, std::span<const std::uin
 
 bool isYamahaSysEx(std::span<const std::uint8_t> message, std::uint8_t channelKind)
 {
-    return message.size() >= NUMBERED_REQUEST_SIZE && message.front() == SYSEX_START && message[1] == YAMAHA &&
+    return message.size() >= NUMBERED_REQUEST_SIZE && message.front() == SYSEX_START && message[1] == YAMAHA_ID &&
            (message[2] & 0xF0) == channelKind && message.back() == SYSEX_END;
 }
 
@@ -69,33 +62,33 @@ std::vector<std::uint8_t> frameDump(const DumpFormat& format, int device, std::s
 {
     const std::size_t count = coveredSize(format);
     std::vector<std::uint8_t> message;
-    message.reserve(HEAD_SIZE + format.name.size() + data.size() + TAIL_SIZE);
-    for (std::uint8_t byte : {SYSEX_START, YAMAHA, static_cast<std::uint8_t>(DUMP_CHANNEL | (device & 0x0F)),
+    message.reserve(DUMP_HEAD_SIZE + format.name.size() + data.size() + DUMP_TAIL_SIZE);
+    for (std::uint8_t byte : {SYSEX_START, YAMAHA_ID, static_cast<std::uint8_t>(DUMP_CHANNEL | (device & 0x0F)),
                               format.formatNumber, static_cast<std::uint8_t>((count >> 7) & 0x7F),
                               static_cast<std::uint8_t>(count & 0x7F)})
         message.push_back(byte);
     message.insert(message.end(), format.name.begin(), format.name.end());
     message.insert(message.end(), data.begin(), data.end());
-    message.push_back(dumpChecksum(std::span(message).subspan(HEAD_SIZE)));
+    message.push_back(dumpChecksum(std::span(message).subspan(DUMP_HEAD_SIZE)));
     message.push_back(SYSEX_END);
     return message;
 }
 
 std::optional<ReceivedDump> parseDump(std::span<const std::uint8_t> message)
 {
-    if (!isYamahaSysEx(message, DUMP_CHANNEL) || message.size() < HEAD_SIZE + TAIL_SIZE)
+    if (!isYamahaSysEx(message, DUMP_CHANNEL) || message.size() < DUMP_HEAD_SIZE + DUMP_TAIL_SIZE)
         return std::nullopt;
     const std::uint8_t formatNumber = message[3];
-    const std::span<const std::uint8_t> afterHead = message.subspan(HEAD_SIZE);
+    const std::span<const std::uint8_t> afterHead = message.subspan(DUMP_HEAD_SIZE);
     const DumpFormat* format =
         findFormat(formatNumber, afterHead.first(std::min(DUMP_NAME_SIZE, afterHead.size())));
     if (format == nullptr)
         return std::nullopt;
     const std::size_t covered = coveredSize(*format);
     const std::size_t count = (static_cast<std::size_t>(message[4]) << 7) | message[5];
-    if (count != covered || message.size() != HEAD_SIZE + covered + TAIL_SIZE)
+    if (count != covered || message.size() != DUMP_HEAD_SIZE + covered + DUMP_TAIL_SIZE)
         return std::nullopt;
-    if (message[HEAD_SIZE + covered] != dumpChecksum(afterHead.first(covered)))
+    if (message[DUMP_HEAD_SIZE + covered] != dumpChecksum(afterHead.first(covered)))
         return std::nullopt;
     return ReceivedDump{format, message[2] & 0x0F, afterHead.subspan(covered - format->length, format->length)};
 }

@@ -7,6 +7,28 @@
 #include <string_view>
 #include <vector>
 
+// The instrument's System Exclusive messages: F0, Yamaha's manufacturer byte,
+// then the kind of message in the high nibble of byte 2 and the device number
+// (0..15) in its low nibble.
+constexpr std::uint8_t SYSEX_START = 0xF0;
+constexpr std::uint8_t SYSEX_END = 0xF7;
+constexpr std::uint8_t YAMAHA_ID = 0x43;
+constexpr std::uint8_t DUMP_CHANNEL = 0x00;        // a bulk dump
+constexpr std::uint8_t PARAMETER_CHANNEL = 0x10;   // a parameter change
+constexpr std::uint8_t REQUEST_CHANNEL = 0x20;     // a dump request
+
+// Sizes of the instrument's data blocks, as its bulk dumps carry them.
+constexpr std::size_t TX81Z_VCED_SIZE = 93;
+constexpr std::size_t TX81Z_ACED_SIZE = 23;
+constexpr std::size_t TX81Z_VOICE_SLOT_SIZE = 128;
+constexpr std::size_t TX81Z_VMEM_SIZE = 32 * TX81Z_VOICE_SLOT_SIZE;   // 4096
+constexpr std::size_t TX81Z_PCED_SIZE = 110;
+constexpr std::size_t TX81Z_PERF_SLOT_SIZE = 76;
+constexpr std::size_t TX81Z_PMEM_SIZE = 32 * TX81Z_PERF_SLOT_SIZE;    // 2432
+constexpr std::size_t TX81Z_STORED_PERFORMANCES = 24;                  // PF01 .. PF24 of the 32 a dump carries
+constexpr std::size_t TX81Z_EFFECT_SIZE = 55;
+constexpr std::size_t TX81Z_SYSTEM_SIZE = 27;
+
 enum class DumpKind { Vced, Aced, Vmem, Pced, Pmem, Effect, System };
 
 // One record kind as its dump carries it. A numbered dump names the data by
@@ -22,18 +44,29 @@ struct DumpFormat {
 
 constexpr std::uint8_t DUMP_NAMED_FORMAT = 0x7E;
 constexpr std::size_t DUMP_NAME_SIZE = 10;
+constexpr std::size_t DUMP_HEAD_SIZE = 6;   // F0 43 0n ff hh ll
+constexpr std::size_t DUMP_TAIL_SIZE = 2;   // checksum F7
 
 // The record kinds of the TX81Z's bulk dumps. Memory protection guards the
 // two memories, the voice and the performance banks.
 constexpr DumpFormat DUMP_FORMATS[] = {
-    {DumpKind::Vced, 3, "", 93, false},
-    {DumpKind::Aced, DUMP_NAMED_FORMAT, "LM  8976AE", 23, false},
-    {DumpKind::Vmem, 4, "", 4096, true},
-    {DumpKind::Pced, DUMP_NAMED_FORMAT, "LM  8976PE", 110, false},
-    {DumpKind::Pmem, DUMP_NAMED_FORMAT, "LM  8976PM", 2432, true},
-    {DumpKind::Effect, DUMP_NAMED_FORMAT, "LM  8976S2", 55, false},
-    {DumpKind::System, DUMP_NAMED_FORMAT, "LM  8976S0", 27, false},
+    {DumpKind::Vced, 3, "", TX81Z_VCED_SIZE, false},
+    {DumpKind::Aced, DUMP_NAMED_FORMAT, "LM  8976AE", TX81Z_ACED_SIZE, false},
+    {DumpKind::Vmem, 4, "", TX81Z_VMEM_SIZE, true},
+    {DumpKind::Pced, DUMP_NAMED_FORMAT, "LM  8976PE", TX81Z_PCED_SIZE, false},
+    {DumpKind::Pmem, DUMP_NAMED_FORMAT, "LM  8976PM", TX81Z_PMEM_SIZE, true},
+    {DumpKind::Effect, DUMP_NAMED_FORMAT, "LM  8976S2", TX81Z_EFFECT_SIZE, false},
+    {DumpKind::System, DUMP_NAMED_FORMAT, "LM  8976S0", TX81Z_SYSTEM_SIZE, false},
 };
+
+// The whole dump message of a format: head, name, data, checksum and F7
+// (4104 bytes for the voice bank, 2450 for the performances).
+constexpr std::size_t dumpMessageSize(const DumpFormat& format)
+{
+    const std::size_t name = format.formatNumber == DUMP_NAMED_FORMAT ? DUMP_NAME_SIZE : 0;
+    return DUMP_HEAD_SIZE + name + format.length + DUMP_TAIL_SIZE;
+}
+static_assert(dumpMessageSize(DUMP_FORMATS[2]) == 4104 && dumpMessageSize(DUMP_FORMATS[4]) == 2450);
 
 const DumpFormat& dumpFormat(DumpKind kind);
 

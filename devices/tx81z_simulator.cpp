@@ -14,12 +14,6 @@ namespace {
 
 using Byte = std::uint8_t;
 
-constexpr Byte SYSEX_START = 0xF0;
-constexpr Byte SYSEX_END = 0xF7;
-constexpr Byte YAMAHA = 0x43;
-constexpr Byte PARAMETER_CHANNEL = 0x10;   // + device: a parameter change
-constexpr Byte DUMP_CHANNEL = 0x00;
-constexpr Byte REQUEST_CHANNEL = 0x20;
 constexpr Byte PROGRAM_CHANGE = 0xC0;      // + channel
 
 // Parameter groups: one byte, or 0x10 followed by a second byte.
@@ -50,7 +44,6 @@ constexpr std::chrono::microseconds WIRE_BYTE_TIME{320};
 // a note off. The interface passes neither to the host.
 constexpr Byte JUNK[] = {0xFE, 0x80, 0x3C, 0x00};
 
-constexpr std::size_t DUMP_HEAD_SIZE = 6;   // F0 43 0n ff hh ll
 
 template <typename State>
 auto recordOf(State& state, DumpKind kind)
@@ -83,7 +76,7 @@ bool isValidChannel(int channel)
 bool isYamahaSysEx(std::span<const Byte> message)
 {
     return message.size() >= 5 && message.front() == SYSEX_START && message.back() == SYSEX_END &&
-           message[1] == YAMAHA &&
+           message[1] == YAMAHA_ID &&
            std::all_of(message.begin() + 1, message.end() - 1, [](Byte byte) { return byte < 0x80; });
 }
 
@@ -442,7 +435,6 @@ void Tx81zSimulator::transmit(std::span<const std::uint8_t> bytes)
 
 void Tx81zSimulator::takeChannelMessage(std::span<const std::uint8_t> message)
 {
-    constexpr Byte PROGRAM_CHANGE = 0xC0;
     constexpr std::size_t SYSTEM_PROGRAM_CHANGE_IN = 3;   // 0 off, 1 common, 2 individual
     constexpr Byte OMNI = 16;
     constexpr std::size_t INSTRUMENT_SIZE = 12;
@@ -483,7 +475,6 @@ void Tx81zSimulator::takeChannelMessage(std::span<const std::uint8_t> message)
 
 void Tx81zSimulator::followPlayMode(std::span<const std::uint8_t> message)
 {
-    constexpr std::string_view PERFORMANCE_DUMP = "LM  8976PE";
     const Byte kind = message[2] & 0xF0;
     if (kind == PARAMETER_CHANNEL && message.size() == 7) {
         if (message[3] == GROUP_VCED || message[3] == GROUP_ACED)
@@ -494,7 +485,7 @@ void Tx81zSimulator::followPlayMode(std::span<const std::uint8_t> message)
         const std::string_view name(reinterpret_cast<const char*>(&message[DUMP_HEAD_SIZE]), DUMP_NAME_SIZE);
         if (message[3] == dumpFormat(DumpKind::Vced).formatNumber)
             state_.playMode = Tx81zPlayMode::Single;
-        else if (message[3] == DUMP_NAMED_FORMAT && name == PERFORMANCE_DUMP)
+        else if (message[3] == DUMP_NAMED_FORMAT && name == dumpFormat(DumpKind::Pced).name)
             state_.playMode = Tx81zPlayMode::Performance;
     }
 }

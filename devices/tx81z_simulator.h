@@ -8,20 +8,7 @@
 #include <vector>
 
 #include "midi_endpoint.h"
-
-enum class DumpKind;
-
-// Sizes of the instrument's data blocks, as its bulk dumps carry them.
-constexpr std::size_t TX81Z_VCED_SIZE = 93;
-constexpr std::size_t TX81Z_ACED_SIZE = 23;
-constexpr std::size_t TX81Z_VOICE_SLOT_SIZE = 128;
-constexpr std::size_t TX81Z_VMEM_SIZE = 32 * TX81Z_VOICE_SLOT_SIZE;   // 4096
-constexpr std::size_t TX81Z_PCED_SIZE = 110;
-constexpr std::size_t TX81Z_PERF_SLOT_SIZE = 76;
-constexpr std::size_t TX81Z_PMEM_SIZE = 32 * TX81Z_PERF_SLOT_SIZE;    // 2432
-constexpr std::size_t TX81Z_STORED_PERFORMANCES = 24;                  // PF01 .. PF24 of the 32 a dump carries
-constexpr std::size_t TX81Z_EFFECT_SIZE = 55;
-constexpr std::size_t TX81Z_SYSTEM_SIZE = 27;
+#include "tx81z_dump.h"
 
 // What the instrument plays: the edit voice, or the performance edit buffer.
 enum class Tx81zPlayMode : std::uint8_t { Single, Performance };

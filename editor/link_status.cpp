@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "frame.h"
-#include "midi_devices.h"
+#include "midi_interface.h"
 #include "tx81zmid.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 constexpr int STATUS_LEFT = 20, STATUS_TOP = 112, STATUS_WIDTH = 600, STATUS_LINE = 20;
 constexpr int STATUS_IDS[] = {ID_STATUS_INTERFACE, ID_STATUS_DEVICE, ID_STATUS_ANSWER, ID_STATUS_RESULT};
 
-std::string interfaceName = SIMULATOR_DEVICE;
+std::string interfaceName;   // empty: the built-in simulator
 std::string resultLine;
 HWND statusWindow = 0;
 
@@ -39,7 +39,10 @@ void Refresh()
 
 } // namespace
 
-std::string InterfaceStatus() { return "MIDI interface: " + interfaceName; }
+std::string InterfaceStatus()
+{
+    return std::string("MIDI interface: ") + (interfaceName.empty() ? MIDI_SIMULATOR : interfaceName.c_str());
+}
 
 std::string DeviceStatus()
 {

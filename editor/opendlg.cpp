@@ -76,7 +76,7 @@ void UpdateListBox(HWND hDlg)
     DefPath[0] = '\0';
 }
 
-void SeparateFile(HWND, char* lpDestPath, char* lpDestFileName, char* lpSrcFileName)
+void SeparateFile(HWND, char* lpDestPath, char* lpDestFileName, const char* lpSrcFileName)
 {
     const char* end = lpSrcFileName + std::strlen(lpSrcFileName);
     const char* split = nullptr;   // the last separator
@@ -96,7 +96,7 @@ void SeparateFile(HWND, char* lpDestPath, char* lpDestFileName, char* lpSrcFileN
     lpDestPath[pathLength] = '\0';
 }
 
-void ChangeDefExt(char* Ext, char* Name)
+void ChangeDefExt(char* Ext, const char* Name)
 {
     const char* dot = std::strchr(Name, '.');
     if (!dot || HasWildcard(dot) || std::strlen(dot) >= FILE_EXT_SIZE)
@@ -104,7 +104,7 @@ void ChangeDefExt(char* Ext, char* Name)
     std::strcpy(Ext, dot);
 }
 
-void AddExt(char* Name, char* Ext)
+void AddExt(char* Name, const char* Ext)
 {
     if (std::strchr(Name, '.'))
         return;

@@ -34,11 +34,11 @@ void UpdateListBox(HWND hDlg);
 // (with that character) into lpDestPath, the rest into lpDestFileName; without
 // one the directory part is empty. Each destination must hold as many
 // characters as the source.
-void SeparateFile(HWND hDlg, char* lpDestPath, char* lpDestFileName, char* lpSrcFileName);
+void SeparateFile(HWND hDlg, char* lpDestPath, char* lpDestFileName, const char* lpSrcFileName);
 // The extension of the pattern Name (from its first ".") becomes the default
 // extension in Ext, unless it has a wildcard, Name has no ".", or it is longer
 // than FILE_EXT_SIZE - 1 characters: Ext is then left as it was.
-void ChangeDefExt(char* Ext, char* Name);
+void ChangeDefExt(char* Ext, const char* Name);
 // Appends Ext to the name in the FILE_NAME_SIZE buffer Name when it has no
 // "." anywhere; a name the extension would not fit after stays as it is.
-void AddExt(char* Name, char* Ext);
+void AddExt(char* Name, const char* Ext);

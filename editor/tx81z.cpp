@@ -1,8 +1,10 @@
-// The main window: its creation, menu bar and picture, and the commands of the main menu.
+// The main window: its class, creation, menu bar and picture, the commands of the main menu, and the program entry.
 #include "tx81z.h"
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "home_dir.h"
@@ -20,7 +22,9 @@
 #include "tx81zpe1.h"
 #include "tx81zsys.h"
 #include "tx81zvp1.h"
-#include "wcl.h"
+
+char MainWindow::szClassName[14] = "Wexo";
+char MainWindow::szIconName[14] = "WEXO_ICON";
 
 namespace {
 
@@ -61,9 +65,54 @@ Tx81zMidi* NewMidiLink()
     return link.get();
 }
 
+// The program cannot go on without its window: it says why and ends with a failure code.
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "Wexo: %s\n", what);
+    std::exit(1);
+}
+
 } // namespace
 
 void Help() { WinHelp(GetActiveWindow(), "wexohelp.hlp", HELP_INDEX, 0); }
+
+void MainWindow::Register()
+{
+    WNDCLASS wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = WNDPROC;
+    wc.cbClsExtra = 0;
+    wc.cbWndExtra = 4;
+    wc.hInstance = Main::hInstance;
+    wc.hIcon = LoadIcon(Main::hInstance, szIconName);
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszMenuName = nullptr;
+    wc.lpszClassName = szClassName;
+    if (!RegisterClass(&wc))
+        Fail("cannot register the window class");
+}
+
+MainWindow::MainWindow()
+{
+    hWnd = CreateWindow(szClassName, szTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, 0,
+                        Main::hInstance, this);
+    if (!hWnd)
+        Fail("cannot create the main window");
+    Show(Main::nCmdShow);
+    Update();
+}
+
+void MainWindow::SetMenu(const char* Init_Menu)
+{
+    const HMENU hOldMenu = GetMenu(hWnd);
+    const HMENU hNewMenu = LoadMenu(Main::hInstance, Init_Menu);
+    if (!hNewMenu)
+        return;
+    ::SetMenu(hWnd, hNewMenu);
+    if (hOldMenu)
+        DestroyMenu(hOldMenu);
+}
 
 LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
 {
@@ -128,4 +177,16 @@ void MainWindow::Paint()
         DeleteObject(hBitmap);
     DeleteDC(hMemoryDC);
     EndPaint(hWnd, &ps);
+}
+
+int WINMAIN(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow)
+{
+    Main::hInstance = hInstance;
+    Main::hPrevInstance = hPrevInstance;
+    Main::lpszCmdLine = lpszCmdLine;
+    Main::nCmdShow = static_cast<short>(nCmdShow);
+    if (!Main::hPrevInstance)
+        MainWindow::Register();
+    MainWindow MainWnd;
+    return Main::MessageLoop();
 }

@@ -101,15 +101,15 @@ int ReadEffFromBankFile(HWND hDlg, EFFBD* pb)
     return RunBankList(EFFECT_LIBRARY, hDlg);
 }
 
-void WriteEffToBankFile(HWND, EFFBD* pb) { StoreCurrentEffect(pb); }
+void WriteEffToBankFile(HWND, const EFFBD* pb) { StoreCurrentEffect(pb); }
 
-void WriteToAnotherBankFile(HWND hDlg, EFFBD* pb)
+void WriteToAnotherBankFile(HWND hDlg, const EFFBD* pb)
 {
     StoreCurrentEffect(pb);
     SaveBankAs(EFFECT_LIBRARY, hDlg);
 }
 
-void WriteBankFile(HWND hDlg, EFFBD* pb)
+void WriteBankFile(HWND hDlg, const EFFBD* pb)
 {
     StoreCurrentEffect(pb);
     SaveBank(EFFECT_LIBRARY, hDlg);

@@ -68,13 +68,13 @@ int ReadBankFile(HWND hDlg, EFFBD* pb);
 // into pb and makes it curr_eff; CANCEL gives 2.
 int ReadEffFromBankFile(HWND hDlg, EFFBD* pb);
 // Copies pb into slot curr_eff (memory only); the slot's name stays.
-void WriteEffToBankFile(HWND hDlg, EFFBD* pb);
+void WriteEffToBankFile(HWND hDlg, const EFFBD* pb);
 // Stores pb into its slot, asks for a new name with the save-as dialog and
 // writes the bank and its comments there; the name becomes the bank's file.
-void WriteToAnotherBankFile(HWND hDlg, EFFBD* pb);
+void WriteToAnotherBankFile(HWND hDlg, const EFFBD* pb);
 // Stores pb into its slot and writes the bank and its comments to the bank's
 // file; a bank without file goes through WriteToAnotherBankFile.
-void WriteBankFile(HWND hDlg, EFFBD* pb);
+void WriteBankFile(HWND hDlg, const EFFBD* pb);
 // Writes the bank as it is to its file, then its comments, and releases them.
 // A write that fails (also for a bank without file) shows "Cannot write to
 // bank file " and the name, writes nothing more and keeps the comments.

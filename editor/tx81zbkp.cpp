@@ -80,7 +80,7 @@ void UnpackSlot(const PMEM_PERF& p, PCED* pced)
 
 }  // namespace
 
-void Pmem2Pced(unsigned ix, PCED* pced, PMEM* pmem)
+void Pmem2Pced(unsigned ix, PCED* pced, const PMEM* pmem)
 {
     UnpackSlot(pmem->p[ix], pced);
 }
@@ -93,7 +93,7 @@ bool SamePerf(const PMEM& a, const PMEM& b, unsigned ix)
     return std::memcmp(&pa, &pb, sizeof pa) == 0;
 }
 
-void Pced2Pmem(unsigned ix, PMEM* pmem, PCED* pced)
+void Pced2Pmem(unsigned ix, PMEM* pmem, const PCED* pced)
 {
     PMEM_PERF& p = pmem->p[ix];
     for (int k = 0; k < NUM_INSTRUMENTS; ++k)
@@ -174,7 +174,7 @@ namespace {
 
 using namespace perf_librarian;
 
-void StoreCurrentPerf(PCED* pb)
+void StoreCurrentPerf(const PCED* pb)
 {
     if (curr_perf >= 0 && curr_perf < BANK_ENTRIES)
         Pced2Pmem(static_cast<unsigned>(curr_perf), &pmem_bnk, pb);
@@ -217,15 +217,15 @@ int ReadPerfFromBankFile(HWND hDlg, PCED* pb)
     return RunBankList(PERF_LIBRARY, hDlg);
 }
 
-void WritePerfToBankFile(HWND, PCED* pb) { StoreCurrentPerf(pb); }
+void WritePerfToBankFile(HWND, const PCED* pb) { StoreCurrentPerf(pb); }
 
-void WriteToAnotherBankFile(HWND hDlg, PCED* pb)
+void WriteToAnotherBankFile(HWND hDlg, const PCED* pb)
 {
     StoreCurrentPerf(pb);
     SaveBankAs(PERF_LIBRARY, hDlg);
 }
 
-void WriteBankFile(HWND hDlg, PCED* pb)
+void WriteBankFile(HWND hDlg, const PCED* pb)
 {
     StoreCurrentPerf(pb);
     SaveBank(PERF_LIBRARY, hDlg);

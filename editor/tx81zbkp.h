@@ -7,11 +7,11 @@
 // Unpacks performance slot ix of pmem into pced; every field is written and
 // bit 7 of the packed bytes, which no field owns, is ignored. ix must be
 // 0..31; it is not checked.
-void Pmem2Pced(unsigned ix, PCED* pced, PMEM* pmem);
+void Pmem2Pced(unsigned ix, PCED* pced, const PMEM* pmem);
 // Packs pced into slot ix (0..31, not checked). A packed field takes the value
 // cut to its width (Nshift 64 is stored as 0); bits no field owns stay as
 // they were.
-void Pced2Pmem(unsigned ix, PMEM* pmem, PCED* pced);
+void Pced2Pmem(unsigned ix, PMEM* pmem, const PCED* pced);
 // Whether performance slot ix (0..31, not checked) holds the same
 // performance in both banks: every field of its edit record alike; bit 7 of
 // the packed bytes is not compared.
@@ -69,15 +69,15 @@ int ReceiveBankFile(HWND hDlg, PCED* pb);
 // makes it curr_perf; CANCEL gives 2 (-1 when the dialog cannot be created).
 int ReadPerfFromBankFile(HWND hDlg, PCED* pb);
 // Packs pb into slot curr_perf (memory only).
-void WritePerfToBankFile(HWND hDlg, PCED* pb);
+void WritePerfToBankFile(HWND hDlg, const PCED* pb);
 // Packs the current performance into its slot, asks for a new name with the
 // save-as dialog ("*.PRF") and writes the bank and its comments there; the
 // name becomes the bank's file. A write that fails shows "Cannot write to
 // bank file " and the name and changes no name.
-void WriteToAnotherBankFile(HWND hDlg, PCED* pb);
+void WriteToAnotherBankFile(HWND hDlg, const PCED* pb);
 // Packs the current performance into its slot and writes the bank and its
 // comments to the bank's file; a bank without file goes through WriteToAnotherBankFile.
-void WriteBankFile(HWND hDlg, PCED* pb);
+void WriteBankFile(HWND hDlg, const PCED* pb);
 // Writes the bank as it is (the current performance not packed) to its file,
 // then its comments, and releases them. A write that fails (also for a bank
 // without file) shows "Cannot write to bank file " and the name, and keeps them.

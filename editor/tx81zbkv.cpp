@@ -132,7 +132,7 @@ void UnpackVoice(const VMEM_VOICE& slot, VCED* vb, ACED* ab)
 
 }  // namespace
 
-void Vmem2VbAb(unsigned ix, VCED* vb, ACED* ab, VMEM_BANK* vm)
+void Vmem2VbAb(unsigned ix, VCED* vb, ACED* ab, const VMEM_BANK* vm)
 {
     UnpackVoice(vm->vmem.vmem[ix], vb, ab);
 }
@@ -146,7 +146,7 @@ bool SameVoice(const VMEM& a, const VMEM& b, unsigned ix)
     return std::memcmp(&va, &vb, offsetof(VCED, dx21_only)) == 0 && std::memcmp(&aa, &ab, sizeof aa) == 0;
 }
 
-void VbAb2Vmem(unsigned ix, VMEM_BANK* vm, VCED* vb, ACED* ab)
+void VbAb2Vmem(unsigned ix, VMEM_BANK* vm, const VCED* vb, const ACED* ab)
 {
     VMEM_VBDF& p = vm->vmem.vmem[ix].vbdf;
     VMEM_AVBDF& pa = vm->vmem.vmem[ix].avbdf;
@@ -257,7 +257,7 @@ namespace {
 
 using namespace voice_librarian;
 
-void StoreCurrentVoice(VCED* vb, ACED* ab)
+void StoreCurrentVoice(const VCED* vb, const ACED* ab)
 {
     if (curr_voice >= 0 && curr_voice < BANK_ENTRIES)
         VbAb2Vmem(static_cast<unsigned>(curr_voice), &vmem_bnk, vb, ab);
@@ -302,15 +302,15 @@ int ReadVoiceFromBankFile(HWND hDlg, VCED* vb, ACED* ab)
     return RunBankList(VOICE_LIBRARY, hDlg);
 }
 
-void WriteVoiceToBankFile(HWND, VCED* vb, ACED* ab) { StoreCurrentVoice(vb, ab); }
+void WriteVoiceToBankFile(HWND, const VCED* vb, const ACED* ab) { StoreCurrentVoice(vb, ab); }
 
-void WriteToAnotherBankFile(HWND hDlg, VCED* vb, ACED* ab)
+void WriteToAnotherBankFile(HWND hDlg, const VCED* vb, const ACED* ab)
 {
     StoreCurrentVoice(vb, ab);
     SaveBankAs(VOICE_LIBRARY, hDlg);
 }
 
-void WriteBankFile(HWND hDlg, VCED* vb, ACED* ab)
+void WriteBankFile(HWND hDlg, const VCED* vb, const ACED* ab)
 {
     StoreCurrentVoice(vb, ab);
     SaveBank(VOICE_LIBRARY, hDlg);

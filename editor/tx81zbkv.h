@@ -7,11 +7,11 @@
 // Unpacks voice slot ix of vm into vb and ab; every field of both is written,
 // and the bits of a packed byte that no field owns are ignored. ix must be
 // 0..31; it is not checked.
-void Vmem2VbAb(unsigned ix, VCED* vb, ACED* ab, VMEM_BANK* vm);
+void Vmem2VbAb(unsigned ix, VCED* vb, ACED* ab, const VMEM_BANK* vm);
 // Packs vb and ab into slot ix (0..31, not checked). A packed field takes the
 // value cut to its width (det 9 is stored as 1); the bits no field owns, the
 // slot's dummy bytes and the frame bytes stay as they were.
-void VbAb2Vmem(unsigned ix, VMEM_BANK* vm, VCED* vb, ACED* ab);
+void VbAb2Vmem(unsigned ix, VMEM_BANK* vm, const VCED* vb, const ACED* ab);
 // Whether voice slot ix (0..31, not checked) holds the same voice in both
 // banks: every field of its edit records alike. The six bytes only the DX21
 // reads, the bits no field owns and the slot's dummy bytes are not compared:
@@ -70,15 +70,15 @@ int ReceiveBankFile(HWND hDlg, VCED* vb, ACED* ab);
 // cannot be created).
 int ReadVoiceFromBankFile(HWND hDlg, VCED* vb, ACED* ab);
 // Packs vb and ab into slot curr_voice (memory only).
-void WriteVoiceToBankFile(HWND hDlg, VCED* vb, ACED* ab);
+void WriteVoiceToBankFile(HWND hDlg, const VCED* vb, const ACED* ab);
 // Packs the current voice into its slot, asks for a new name with the
 // save-as dialog and writes the bank and its comments there; the name becomes
 // the bank's file. A write that fails shows "Cannot write to bank file " and
 // the name and changes no name.
-void WriteToAnotherBankFile(HWND hDlg, VCED* vb, ACED* ab);
+void WriteToAnotherBankFile(HWND hDlg, const VCED* vb, const ACED* ab);
 // Packs the current voice into its slot and writes the bank and its comments
 // to the bank's file; a bank without file goes through WriteToAnotherBankFile.
-void WriteBankFile(HWND hDlg, VCED* vb, ACED* ab);
+void WriteBankFile(HWND hDlg, const VCED* vb, const ACED* ab);
 // Writes the bank as it is (the current voice not packed) to its file, then
 // its comments, and releases them. A write that fails (also for a bank
 // without file) shows "Cannot write to bank file " and the name, and keeps them.

@@ -60,7 +60,7 @@ void Comment32::SetFileName(const char* InitFname, long InitOffset)
     offset = InitOffset;
 }
 
-int Comment32::Status() { return status; }
+int Comment32::Status() const { return status; }
 
 char* Comment32::GetBankComment() { return buf.cmt_bank; }
 

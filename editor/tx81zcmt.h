@@ -31,7 +31,7 @@ public:
 
     // Where the next SaveComment writes; a path longer than 127 characters is cut.
     void SetFileName(const char* InitFname, long InitOffset);
-    int Status();   // 0 usable, -1 loading failed
+    int Status() const;   // 0 usable, -1 loading failed
 
     char* GetBankComment();
     // Keeps the first 79 characters of cmt; the rest of the field becomes 0.

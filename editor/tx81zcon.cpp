@@ -10,7 +10,7 @@
 #include "bank_transfer.h"
 #include "io401.h"
 #include "link_status.h"
-#include "midi_devices.h"
+#include "midi_interface.h"
 #include "msgbox.h"
 #include "problem.h"
 #include "profile.h"
@@ -39,7 +39,10 @@ char* DirString = nullptr;
 char* PrintString = nullptr;
 char PortString[4];
 Config* p = nullptr;
-// The audio outputs there are, looked for once each time the dialog opens.
+// The MIDI interfaces and the audio outputs there are, each looked for once
+// each time the dialog opens: the lines shown, the line chosen and the name
+// kept at OK all come from the same list.
+std::vector<std::string> InterfaceNames;
 std::vector<std::string> AudioNames;
 // The last focus notification of the home, printer and port boxes: only
 // what the user types while a box has the focus is taken.
@@ -50,17 +53,8 @@ WORD fsm_port_status = EN_KILLFOCUS;
 std::string ConfiguredDevice()
 {
     char name[PATH_BUFFER];
-    GetProfileString("Wexo", "MidiDevice", SIMULATOR_DEVICE, name, sizeof name);
+    GetProfileString("Wexo", "MidiDevice", MIDI_SIMULATOR, name, sizeof name);
     return name;
-}
-
-WORD InterfaceLine(const std::vector<std::string>& devices)
-{
-    const std::string configured = ConfiguredDevice();
-    for (std::size_t k = 0; k < devices.size(); ++k)
-        if (devices[k] == configured)
-            return static_cast<WORD>(k);
-    return 0;
 }
 
 std::string ConfiguredAudio()
@@ -79,10 +73,9 @@ WORD LineOf(const std::vector<std::string>& names, const std::string& chosen)
     return 0;
 }
 
-// The lines of the MIDI interface list (or another list of names), as a
-// table the list box object fills itself from.
+// The lines of a list of names (the MIDI interfaces, the audio outputs), as
+// a table the list box object fills itself from.
 struct InterfaceTable {
-    InterfaceTable() : InterfaceTable(MidiDeviceNames()) {}
     explicit InterfaceTable(std::vector<std::string> list) : names(std::move(list))
     {
         for (const std::string& name : names)
@@ -152,9 +145,9 @@ void SaveSettings(HWND hDlg)
         Keep("Wexo", "MPUtrack", number);
     }
 
-    char device[PATH_BUFFER];
-    if (p->MidiInterface.AskValue() >= 0 && GetDlgItemText(hDlg, ID_INTERFACE, device, sizeof device) > 0) {
-        Keep("Wexo", "MidiDevice", device);
+    if (const short interfaceLine = p->MidiInterface.AskValue();
+        interfaceLine >= 0 && static_cast<std::size_t>(interfaceLine) < InterfaceNames.size()) {
+        Keep("Wexo", "MidiDevice", InterfaceNames[static_cast<std::size_t>(interfaceLine)].c_str());
         ConnectConfiguredMidiDevice();
     }
     char audio[PATH_BUFFER];
@@ -199,6 +192,7 @@ BOOL Open(HWND hDlg)
         DirString = nullptr;
         return TRUE;
     }
+    InterfaceNames = MidiInterfaceList();
     AudioNames = AudioOutputList();
     p = new Config(hDlg);
     fsm_path_status = EN_KILLFOCUS;
@@ -212,7 +206,8 @@ BOOL Open(HWND hDlg)
 Config::Config(HWND hDlg)
     : MidiChan(hDlg, ID_CHANNEL, Chan_tab, static_cast<WORD>(midi->AskChanel() + 1)),
       MpuTrack(hDlg, ID_TRACK, Track_tab, static_cast<BYTE>(midi->AskMPUtrack())),
-      MidiInterface(hDlg, ID_INTERFACE, InterfaceTable().lines.data(), InterfaceLine(MidiDeviceNames())),
+      MidiInterface(hDlg, ID_INTERFACE, InterfaceTable(InterfaceNames).lines.data(),
+                    LineOf(InterfaceNames, ConfiguredDevice())),
       SoundOutput(hDlg, ID_AUDIO, InterfaceTable(AudioNames).lines.data(), LineOf(AudioNames, ConfiguredAudio())),
       VerifySend(hDlg, ID_VERIFY_SEND, VerifyBankSends() ? 1 : 0)
 {
@@ -256,13 +251,13 @@ BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
 void ConnectConfiguredMidiDevice()
 {
     const std::string device = ConfiguredDevice();
-    if (ConnectMidiDevice(device)) {
-        NoteMidiInterface(device.empty() ? SIMULATOR_DEVICE : device);
+    if (UseMidiInterface(device)) {
+        NoteMidiInterface(device.empty() ? MIDI_SIMULATOR : device);
         return;
     }
-    NoteMidiInterface(SIMULATOR_DEVICE);
+    NoteMidiInterface(MIDI_SIMULATOR);
     const std::string text = "The MIDI interface \"" + device + "\" is not there. Wexo uses the " +
-                             SIMULATOR_DEVICE + " until you choose another one in Configure.";
+                             MIDI_SIMULATOR + " until you choose another one in Configure.";
     MessageBox(GetActiveWindow(), text.c_str(), "MIDI interface", MB_OK | MB_ICONEXCLAMATION);
 }
 

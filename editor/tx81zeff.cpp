@@ -271,7 +271,7 @@ void UpdateSynth(HWND hDlg)
     SendPatchToSynth(&ef);
 }
 
-void SendPatchToSynth(EFFBD* record)
+void SendPatchToSynth(const EFFBD* record)
 {
     if (midi->SndPatch(record) < 0)
         Problem("SndPatch EFFBD");

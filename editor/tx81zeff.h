@@ -36,6 +36,6 @@ void ShowEffectEditor(HWND hWin);
 // Rebuilds the controls from ef and sends it whole.
 void UpdateSynth(HWND hDlg);
 // The effect to the synth as one bulk dump ("SndPatch EFFBD" on failure).
-void SendPatchToSynth(EFFBD* record);
+void SendPatchToSynth(const EFFBD* record);
 // The synth's effect into the record: 0, or -1 with the record untouched ("GetPatch EFFBD" is shown).
 int GetPatchFromSynth(EFFBD* record);

@@ -125,7 +125,7 @@ char* freq_string_fixed(char* buf, char range, char crs, char fine)
     return buf;
 }
 
-void freq(char* astr, int i, VCED* v, ACED* a)
+void freq(char* astr, int i, const VCED* v, const ACED* a)
 {
     astr[0] = astr[1] = astr[2] = astr[3] = '\0';
     const int slot = fix(i);

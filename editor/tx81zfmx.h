@@ -21,4 +21,4 @@ char* freq_string_fixed(char* buf, char range, char crs, char fine);
 // Frequency text of screen operator i (0 = OP1 .. 3 = OP4; any other value
 // means OP1, as fix() does) of the voice v/a into astr, which must hold 8
 // bytes: the fixed text when the operator's fix is set, else the ratio text.
-void freq(char* astr, int i, VCED* v, ACED* a);
+void freq(char* astr, int i, const VCED* v, const ACED* a);

@@ -58,7 +58,7 @@ Tx81zMidi::Tx81zMidi()
     ConfigMpuPortFromProfile();
 }
 
-char Tx81zMidi::AskChanel() { return chanel; }
+char Tx81zMidi::AskChanel() const { return chanel; }
 void Tx81zMidi::ConfigChanel(char Init_chanel)
 {
     if (Init_chanel == chanel)
@@ -76,7 +76,7 @@ int Tx81zMidi::Answered(int result)
         LinkChanged();
     return result;
 }
-char Tx81zMidi::AskMPUtrack() { return MPUtrack; }
+char Tx81zMidi::AskMPUtrack() const { return MPUtrack; }
 void Tx81zMidi::ConfigMPUtrack(char Init_track) { MPUtrack = Init_track; }
 
 int Tx81zMidi::SndExcl(const char* Buf, int Len)
@@ -163,12 +163,12 @@ int Tx81zMidi::RcvExcl(char* Buf, int Len)
     return 0;
 }
 
-char Tx81zMidi::CheckSum(const char* Buf, unsigned len)
+char Tx81zMidi::CheckSum(const char* Buf, unsigned len) const
 {
     return CheckSum(Buf, len, nullptr, 0);
 }
 
-char Tx81zMidi::CheckSum(const char* Buf1, unsigned len1, const char* Buf2, unsigned len2)
+char Tx81zMidi::CheckSum(const char* Buf1, unsigned len1, const char* Buf2, unsigned len2) const
 {
     unsigned char sum = 0;
     for (unsigned k = 0; k < len1; ++k)
@@ -306,22 +306,23 @@ int Tx81zMidi::PatchFromFile(const char* Fname, char* Buf, int Len)
 //
 namespace {
 template <typename Record> char* Bytes(Record* record) { return reinterpret_cast<char*>(record); }
+template <typename Record> const char* Bytes(const Record* record) { return reinterpret_cast<const char*>(record); }
 template <typename Record> constexpr int Size() { return static_cast<int>(sizeof(Record)); }
 } // namespace
 
-int Tx81zMidi::SndPatch(VCED* v) { return SndPatch(Bytes(v), Size<VCED>(), VCED_FORMAT); }
+int Tx81zMidi::SndPatch(const VCED* v) { return SndPatch(Bytes(v), Size<VCED>(), VCED_FORMAT); }
 int Tx81zMidi::GetPatch(VCED* v) { return GetPatch(Bytes(v), Size<VCED>(), VCED_FORMAT); }
-int Tx81zMidi::SndPatch(ACED* a) { return SndPatch(Bytes(a), Size<ACED>(), ACED_NAME); }
+int Tx81zMidi::SndPatch(const ACED* a) { return SndPatch(Bytes(a), Size<ACED>(), ACED_NAME); }
 int Tx81zMidi::GetPatch(ACED* a) { return GetPatch(Bytes(a), Size<ACED>(), ACED_NAME); }
-int Tx81zMidi::SndPatch(VMEM* m) { return SndPatch(Bytes(m), Size<VMEM>(), VMEM_FORMAT); }
+int Tx81zMidi::SndPatch(const VMEM* m) { return SndPatch(Bytes(m), Size<VMEM>(), VMEM_FORMAT); }
 int Tx81zMidi::GetPatch(VMEM* m) { return GetPatch(Bytes(m), Size<VMEM>(), VMEM_FORMAT); }
-int Tx81zMidi::SndPatch(PCED* p) { return SndPatch(Bytes(p), Size<PCED>(), PCED_NAME); }
+int Tx81zMidi::SndPatch(const PCED* p) { return SndPatch(Bytes(p), Size<PCED>(), PCED_NAME); }
 int Tx81zMidi::GetPatch(PCED* p) { return GetPatch(Bytes(p), Size<PCED>(), PCED_NAME); }
-int Tx81zMidi::SndPatch(PMEM* m) { return SndPatch(Bytes(m), Size<PMEM>(), PMEM_NAME); }
+int Tx81zMidi::SndPatch(const PMEM* m) { return SndPatch(Bytes(m), Size<PMEM>(), PMEM_NAME); }
 int Tx81zMidi::GetPatch(PMEM* m) { return GetPatch(Bytes(m), Size<PMEM>(), PMEM_NAME); }
-int Tx81zMidi::SndPatch(EFFBD* e) { return SndPatch(Bytes(e), Size<EFFBD>(), EFFBD_NAME); }
+int Tx81zMidi::SndPatch(const EFFBD* e) { return SndPatch(Bytes(e), Size<EFFBD>(), EFFBD_NAME); }
 int Tx81zMidi::GetPatch(EFFBD* e) { return GetPatch(Bytes(e), Size<EFFBD>(), EFFBD_NAME); }
-int Tx81zMidi::SndPatch(SYSBD* s) { return SndPatch(Bytes(s), Size<SYSBD>(), SYSBD_NAME); }
+int Tx81zMidi::SndPatch(const SYSBD* s) { return SndPatch(Bytes(s), Size<SYSBD>(), SYSBD_NAME); }
 int Tx81zMidi::GetPatch(SYSBD* s) { return GetPatch(Bytes(s), Size<SYSBD>(), SYSBD_NAME); }
 
 int Tx81zMidi::PatchToFile(const char* Fname, VCED* Buf) { return PatchToFile(Fname, Bytes(Buf), Size<VCED>()); }

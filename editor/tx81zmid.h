@@ -342,10 +342,10 @@ public:
     // Sets the interface's ports from PortMPU as well.
     Tx81zMidi();
 
-    char AskChanel();                  // device number 0..15, -1 = OFF
+    char AskChanel() const;            // device number 0..15, -1 = OFF
     // A new device number; the last answer, if any, was on the old one.
     void ConfigChanel(char Init_chanel);
-    char AskMPUtrack();                // MPU-401 track 0..7
+    char AskMPUtrack() const;                // MPU-401 track 0..7
     void ConfigMPUtrack(char Init_track);
 
     // MPU-401 housekeeping (driver level, uses no member).
@@ -369,8 +369,8 @@ public:
     int RcvExcl(char* Buf, int Len);
 
     // Yamaha checksum: (-sum) & 0x7F.
-    char CheckSum(const char* Buf, unsigned len);
-    char CheckSum(const char* Buf1, unsigned len1, const char* Buf2, unsigned len2);
+    char CheckSum(const char* Buf, unsigned len) const;
+    char CheckSum(const char* Buf1, unsigned len1, const char* Buf2, unsigned len2) const;
 
     // Numbered dump with format number ident; named dump with a 10-character name.
     // Name and data go out as their low 7 bits (a 0xF7 among them too), and
@@ -397,19 +397,19 @@ public:
     int PatchToFile(const char* Fname, const char* Buf, int Len);
     int PatchFromFile(const char* Fname, char* Buf, int Len);
 
-    int SndPatch(VCED* v);
+    int SndPatch(const VCED* v);
     int GetPatch(VCED* v);
-    int SndPatch(ACED* a);
+    int SndPatch(const ACED* a);
     int GetPatch(ACED* a);
-    int SndPatch(VMEM* m);
+    int SndPatch(const VMEM* m);
     int GetPatch(VMEM* m);
-    int SndPatch(PCED* p);
+    int SndPatch(const PCED* p);
     int GetPatch(PCED* p);
-    int SndPatch(PMEM* m);
+    int SndPatch(const PMEM* m);
     int GetPatch(PMEM* m);
-    int SndPatch(EFFBD* e);
+    int SndPatch(const EFFBD* e);
     int GetPatch(EFFBD* e);
-    int SndPatch(SYSBD* s);
+    int SndPatch(const SYSBD* s);
     int GetPatch(SYSBD* s);
 
     int PatchToFile(const char* Fname, VCED* Buf);

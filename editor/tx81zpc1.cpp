@@ -233,7 +233,7 @@ void ShowPerfName(HWND hDlg, const PCED* p)
     SetDlgItemText(hDlg, ID_PERF_NAME, name);
 }
 
-void SendPatchToSynth(PCED* p)
+void SendPatchToSynth(const PCED* p)
 {
     if (midi->SndPatch(p) < 0)
         Problem("SndPatch PCED");

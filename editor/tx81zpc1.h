@@ -64,7 +64,7 @@ public:
 };
 
 // The record to the synth's performance edit buffer; "SndPatch PCED" on failure.
-void SendPatchToSynth(PCED* p);
+void SendPatchToSynth(const PCED* p);
 // The synth's performance edit buffer into the record: 0; -1 with "GetPatch
 // PCED" shown and the record as it was when nothing (or something damaged) came.
 int GetPatchFromSynth(PCED* p);

@@ -264,7 +264,7 @@ BOOL SETUP_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
 
 void ShowSystemSetup(HWND hWin) { ModalDialog("SYSSETUP", SETUP_DIAL, hWin); }
 
-void SendPatchToSynth(SYSBD* p)
+void SendPatchToSynth(const SYSBD* p)
 {
     if (midi->SndPatch(p) < 0)
         Problem("SndPatch SYSBD");

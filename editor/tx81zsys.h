@@ -43,7 +43,7 @@ BOOL SETUP_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam);
 void ShowSystemSetup(HWND hWin);
 
 // The record to the synth as one bulk dump ("SndPatch SYSBD" on failure).
-void SendPatchToSynth(SYSBD* p);
+void SendPatchToSynth(const SYSBD* p);
 // The synth's system setup into p: 0, or -1 with p untouched ("GetPatch SYSBD" is shown).
 int GetPatchFromSynth(SYSBD* p);
 // Takes the greeting box into setup->id (16 characters, blank padded; control

@@ -62,7 +62,7 @@ void FreqBox::Update()
     SetDlgItemText(hDlg, ident, astr);
 }
 
-const char* FreqBox::AskValue() { return astr; }
+const char* FreqBox::AskValue() const { return astr; }
 
 OPPage1::OPPage1(HWND hDlg, VCED* v, ACED* a, int ix, int fix)
     : Freq(hDlg, Id(ix, ID_FREQ), 63, 0, v->op[fix].freq, VoiceParameter(fix, P_FREQ), GROUP_VCED),

@@ -9,7 +9,7 @@ public:
             MidiPotentiometer* Init_Freq, MidiPotentiometer* Init_Fine);
     // Recomputes the text from the panel's four frequency controls and shows it.
     void Update();
-    const char* AskValue();   // the text last shown
+    const char* AskValue() const;   // the text last shown
 
     HWND hDlg;
     WORD ident;

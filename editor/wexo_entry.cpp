@@ -2,7 +2,7 @@
 #include "wexo_entry.h"
 
 #include "ports.h"
-#include "wcl.h"
+#include "tx81z.h"
 
 int WexoProgramEntry()
 {

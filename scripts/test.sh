@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in the release build, once under the sanitizers,
-# then the device layer's tests and tx81z-sim under ThreadSanitizer.
+# once built by clang (without the JACK tests), then the device layer's tests and tx81z-sim
+# under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,14 @@ for preset in default sanitize; do
     echo "== $preset tests through a JACK MIDI connection"
     bash scripts/with_jack.sh ctest --preset "$preset" -L jack --repeat until-pass:3
 done
+
+# The tree compiles warning-free with clang too: one build, and the tests
+# that need no JACK server.
+echo "== clang build"
+cmake --preset clang >/dev/null
+cmake --build --preset clang -j "$jobs"
+echo "== clang tests"
+ctest --preset clang -j "$jobs" -LE jack
 
 # Only what runs threads of the program's own: the device layer's tests and
 # tx81z-sim stopped while it answers (the wire-speed JACK tests stay out: the

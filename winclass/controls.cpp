@@ -29,21 +29,21 @@ void Potentiometer::SetValue(short Init_value)
     ShowPosition(position);
 }
 
-WORD Potentiometer::AskValue()
+WORD Potentiometer::AskValue() const
 {
     if (max_value > min_value)
         return static_cast<WORD>(min_value + current);
     return static_cast<WORD>(min_value - current);
 }
 
-WORD Potentiometer::PotentiometerPosPageUp()
+WORD Potentiometer::PotentiometerPosPageUp() const
 {
     const WORD page = highest / 10;
     const WORD position = static_cast<WORD>(current - page);
     return position == current ? static_cast<WORD>(current - 1) : position;
 }
 
-WORD Potentiometer::PotentiometerPosPageDown()
+WORD Potentiometer::PotentiometerPosPageDown() const
 {
     const WORD page = highest / 10;
     const WORD position = static_cast<WORD>(current + page);
@@ -80,7 +80,7 @@ void CheckButton::SetValue(WORD Init_value)
 
 void CheckButton::ToggleCheckButton() { SetValue(current == 0 ? 1 : 0); }
 
-WORD CheckButton::AskValue() { return current; }
+WORD CheckButton::AskValue() const { return current; }
 
 RadioButton::RadioButton(WORD Init_hDlg, WORD Init_from, WORD Init_to, WORD Init_current)
 {
@@ -96,4 +96,4 @@ void RadioButton::SelectRadioButton(WORD Init_current)
     CheckRadioButton(hDlg, ident, ident_to, current);
 }
 
-WORD RadioButton::AskValue() { return static_cast<WORD>(current - ident); }
+WORD RadioButton::AskValue() const { return static_cast<WORD>(current - ident); }

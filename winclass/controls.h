@@ -21,13 +21,13 @@ public:
     Potentiometer(WORD Init_hDlg, WORD Init_ident, WORD Init_low, WORD Init_high, WORD Init_value);
     // Moves the thumb to the position of a parameter value, clamped.
     void SetValue(short Init_value);
-    WORD AskValue();
+    WORD AskValue() const;
     // One scroll notification: SB_LINEUP .. SB_BOTTOM move the slider, any
     // other code (SB_ENDSCROLL) leaves it where it is.
     void PotentiometerMove(WORD sb_message, WORD pos);
     // The position one page (a tenth of the range, at least 1) up or down.
-    WORD PotentiometerPosPageUp();
-    WORD PotentiometerPosPageDown();
+    WORD PotentiometerPosPageUp() const;
+    WORD PotentiometerPosPageDown() const;
 
     HWND hScroll = 0;
     WORD max_value = 0;   // the value at position highest
@@ -44,7 +44,7 @@ public:
     CheckButton(WORD Init_hDlg, WORD Init_ident, WORD Init_value);
     void SetValue(WORD Init_value);
     void ToggleCheckButton();
-    WORD AskValue();
+    WORD AskValue() const;
 };
 
 // A group of radio buttons with the consecutive ids ident .. ident_to;
@@ -54,7 +54,7 @@ public:
     RadioButton(WORD Init_hDlg, WORD Init_from, WORD Init_to, WORD Init_current);
     // Checks button id and clears the rest of the group; the id is kept as given.
     void SelectRadioButton(WORD Init_current);
-    WORD AskValue();   // the 0-based index of the selected button
+    WORD AskValue() const;   // the 0-based index of the selected button
 
     WORD ident_to = 0;
 };

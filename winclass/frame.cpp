@@ -44,7 +44,7 @@ int Main::MessageLoop()
     return msg.wParam;
 }
 
-HWND Window::GetHandle() { return hWnd; }
+HWND Window::GetHandle() const { return hWnd; }
 void Window::Show(int nCmdShow) { ShowWindow(hWnd, nCmdShow); }
 void Window::Update() { UpdateWindow(hWnd); }
 

@@ -1,4 +1,4 @@
-// The application frame: instance data and message loop, windows owned by objects, the program's window class.
+// The application frame: instance data and message loop, windows owned by objects, the window procedure that routes to them.
 #pragma once
 #include "gdi.h"
 #include "user.h"
@@ -15,10 +15,14 @@ public:
     static int MessageLoop();
 };
 
-// A window owned by an object; the window's messages reach WndProc.
+// A window owned by an object; the window's messages reach WndProc. The
+// library has no window of its own: the application derives its main window
+// from Window, registers its window class with WNDPROC as the procedure and
+// passes the object as CreateWindow's creation data; from then on WNDPROC
+// calls the object's WndProc (the program's main window is in editor/tx81z.h).
 class Window {
 public:
-    HWND GetHandle();
+    HWND GetHandle() const;
     void Show(int nCmdShow);
     void Update();
     virtual LONG WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam) = 0;
@@ -30,37 +34,10 @@ protected:
     HWND hWnd = 0;         // set when CreateWindow has returned
 };
 
-// The program's one window class and its main window.
-class MainWindow final : public Window {
-public:
-    // Registers the class "Wexo". When that fails the program ends with
-    // exit code 1 and says why on standard error.
-    static void Register();
-    // Creates, shows and paints the main window; ends the program (exit
-    // code 1, a word on standard error) when the window cannot be created.
-    MainWindow();
-    // Puts the named menu resource on the window's menu bar; a menu that
-    // cannot be loaded leaves the old one in place.
-    void SetMenu(const char* Init_Menu);
-    LONG WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    void Create();
-    void Paint();
-    void Destroy();
-
-    static char szClassName[14];
-    static char szIconName[14];
-};
-
-// The window procedure of the class: routes each message to the window's object.
+// The window procedure of an application's window class: routes each message
+// to the window's object.
 LRESULT WNDPROC(HWND hWnd, UINT iMessage, WPARAM wParam, LPARAM lParam);
 
 // The object bound to a window through its extra bytes; null when none is.
 Window* GetPointer(HWND hWnd);
 void SetPointer(HWND hWnd, Window* pWindow);
-
-// The program entry: stores the instance data, registers the class for the
-// first instance, opens the main window and runs the message loop; returns
-// the quit code.
-int WINMAIN(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow);

@@ -31,7 +31,7 @@ FixedListBox::FixedListBox(WORD Init_hDlg, WORD Init_ident, StringTable strings,
 
 FixedListBox::~FixedListBox() { Empty(hDlg, ident, LB_DELETESTRING); }
 
-short FixedListBox::AskValue() { return static_cast<short>(SendDlgItemMessage(hDlg, ident, LB_GETCURSEL, 0, 0)); }
+short FixedListBox::AskValue() const { return static_cast<short>(SendDlgItemMessage(hDlg, ident, LB_GETCURSEL, 0, 0)); }
 
 void FixedListBox::SetValue(WORD Init_index) { SendDlgItemMessage(hDlg, ident, LB_SETCURSEL, Init_index, 0); }
 
@@ -45,6 +45,6 @@ FixedComboBox::FixedComboBox(WORD Init_hDlg, WORD Init_ident, StringTable string
 
 FixedComboBox::~FixedComboBox() { Empty(hDlg, ident, CB_DELETESTRING); }
 
-short FixedComboBox::AskValue() { return static_cast<short>(SendDlgItemMessage(hDlg, ident, CB_GETCURSEL, 0, 0)); }
+short FixedComboBox::AskValue() const { return static_cast<short>(SendDlgItemMessage(hDlg, ident, CB_GETCURSEL, 0, 0)); }
 
 void FixedComboBox::SetValue(WORD Init_index) { SendDlgItemMessage(hDlg, ident, CB_SETCURSEL, Init_index, 0); }

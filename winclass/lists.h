@@ -17,7 +17,7 @@ public:
     ~FixedListBox();   // empties the box unless FlushListBoxesAtDelete is set
     FixedListBox(const FixedListBox&) = delete;
     FixedListBox& operator=(const FixedListBox&) = delete;
-    short AskValue();   // the selected line, -1 when none is
+    short AskValue() const;   // the selected line, -1 when none is
     // Selects a line; an index without a line leaves the box without selection.
     void SetValue(WORD Init_index);
 };
@@ -28,7 +28,7 @@ public:
     ~FixedComboBox();   // empties the box unless FlushListBoxesAtDelete is set
     FixedComboBox(const FixedComboBox&) = delete;
     FixedComboBox& operator=(const FixedComboBox&) = delete;
-    short AskValue();   // the selected line, -1 when none is
+    short AskValue() const;   // the selected line, -1 when none is
     // Selects a line; an index without a line leaves the box without selection.
     void SetValue(WORD Init_index);
 };

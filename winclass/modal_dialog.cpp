@@ -11,4 +11,4 @@ ModalDialog::ModalDialog(const char* DialogName, DialogProc dialfunc, HWND hWin)
     FreeProcInstance(lpDialog);
 }
 
-short ModalDialog::AskValue() { return RetCode; }
+short ModalDialog::AskValue() const { return RetCode; }

@@ -8,7 +8,7 @@ public:
     ModalDialog(const char* DialogName, DialogProc dialfunc, HWND hWin);
     // 999 while the dialog runs; then the value given to EndDialog, or -1
     // when the dialog could not be created.
-    short AskValue();
+    short AskValue() const;
 
 private:
     FARPROC lpDialog = nullptr;

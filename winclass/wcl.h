@@ -1,4 +1,4 @@
-// The window class library: program entry, windows owned by objects, modal dialogs and the value controls.
+// The window class library: the message loop, windows owned by objects, modal dialogs and the value controls.
 #pragma once
 #include "controls.h"
 #include "frame.h"

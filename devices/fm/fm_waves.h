@@ -42,16 +42,24 @@ constexpr double Sharpened(double s)
     return s < 0 ? -s * s : s * s;
 }
 
-// Wave w (0 = W1 .. 7 = W8) at position x of its period, as the instrument
-// draws them: W1 a sine, W2 the sharpened sine, W3 and W4 their positive
-// halves then silence, W5 and W6 a full period at double speed in the first
-// half then silence, W7 and W8 two positive humps in the first half then
-// silence.
-constexpr double WaveAt(int w, double x)
+// The sine at every half step of a period: entry j is sin(2 pi j / (2 FM_WAVE_STEPS)).
+// The waves read it at the middles of their steps, and at twice those.
+constexpr std::array<double, 2 * FM_WAVE_STEPS> HalfStepSines()
 {
-    const bool firstHalf = x < 0.5;
-    const double once = SineOfCycle(x);
-    const double twice = SineOfCycle(firstHalf ? 2 * x : 2 * x - 1);
+    std::array<double, 2 * FM_WAVE_STEPS> sines{};
+    for (int j = 0; j < 2 * FM_WAVE_STEPS; ++j)
+        sines[j] = SineOfCycle(static_cast<double>(j) / (2 * FM_WAVE_STEPS));
+    return sines;
+}
+
+// Wave w (0 = W1 .. 7 = W8) in the first or second half of its period, from
+// the sine there (once) and the sine at twice the position (twice), as the
+// instrument draws them: W1 a sine, W2 the sharpened sine, W3 and W4 their
+// positive halves then silence, W5 and W6 a full period at double speed in
+// the first half then silence, W7 and W8 two positive humps in the first
+// half then silence.
+constexpr double WaveAt(int w, bool firstHalf, double once, double twice)
+{
     switch (w) {
     case 0: return once;
     case 1: return Sharpened(once);
@@ -66,11 +74,16 @@ constexpr double WaveAt(int w, double x)
 
 constexpr std::array<FmWaveTable, 8> MakeWaves()
 {
+    const std::array<double, 2 * FM_WAVE_STEPS> sines = HalfStepSines();
     std::array<FmWaveTable, 8> waves{};
-    for (int w = 0; w < 8; ++w) {
-        // Each step holds the wave at the middle of the phases that read it.
-        for (int k = 0; k < FM_WAVE_STEPS; ++k)
-            waves[w][k] = static_cast<float>(WaveAt(w, (static_cast<double>(k) + 0.5) / FM_WAVE_STEPS));
+    // Each step holds the wave at the middle of the phases that read it:
+    // half step 2k + 1 of step k.
+    for (int k = 0; k < FM_WAVE_STEPS; ++k) {
+        const int middle = 2 * k + 1;
+        const double once = sines[middle];
+        const double twice = sines[(2 * middle) % (2 * FM_WAVE_STEPS)];
+        for (int w = 0; w < 8; ++w)
+            waves[w][k] = static_cast<float>(WaveAt(w, k < FM_WAVE_STEPS / 2, once, twice));
     }
     return waves;
 }

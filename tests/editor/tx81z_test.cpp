@@ -6,6 +6,7 @@
 
 #include "menu_records.h"
 #include "shell_fixture.h"
+#include "tx81z.h"
 #include "wcl.h"
 
 namespace {

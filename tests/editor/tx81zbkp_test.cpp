@@ -304,7 +304,7 @@ namespace fs = std::filesystem;
 using namespace perf_librarian;
 using Lines = std::vector<std::string>;
 
-constexpr int LIST = 101, BANK_COMMENT = 102, ENTRY_COMMENT = 103;
+constexpr int LIST = 101, BANK_COMMENT = 102;
 constexpr std::size_t PMEM_BYTES = 2432, COMMENT_BYTES = 2648;
 
 std::string FixtureBytes(const std::string& file)

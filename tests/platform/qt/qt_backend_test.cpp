@@ -169,7 +169,7 @@ protected:
             backend_->queueIdleAction(std::move(step));
         if (escapeAtEnd)
             backend_->queueIdleAction([this] { QTest::keyClick(window(), Qt::Key_Escape); });
-        backend_->queueIdleAction([this] {
+        backend_->queueIdleAction([] {
             ADD_FAILURE() << "the dialog did not end";
             EndDialog(dialog(), -2);
             PostMessage(dialog(), WM_NULL, 0, 0);
@@ -360,7 +360,7 @@ TEST_F(QtDialogTest, FocusAndTypingInAnEditReachTheProgram)
 TEST_F(QtDialogTest, TextTravelsAsUtf8BothWays)
 {
     RunDialog({
-        [this] {
+        [] {
             SetDlgItemText(dialog(), EDIT, "\xC3\x9C" "bung.VCE");   // "Übung.VCE", as a UTF-8 file name
             SendDlgItemMessage(dialog(), LIST, LB_ADDSTRING, 0, "B\xC3\xA4nk\xE2\x82\xAC.VCE");
         },
@@ -373,7 +373,7 @@ TEST_F(QtDialogTest, TextTravelsAsUtf8BothWays)
                 QTest::sendKeyEvent(QTest::Click, control<QLineEdit>(EDIT), Qt::Key_unknown, QString(typed),
                                     Qt::NoModifier);
         },
-        [this] {
+        [] {
             char text[32] = "";
             GetDlgItemText(dialog(), EDIT, text, sizeof text);
             EXPECT_STREQ(text, "J\xC3\xB6rg");
@@ -426,7 +426,7 @@ TEST_F(QtDialogTest, ChoosingALineOfAComboOrListBoxNotifiesTheProgram)
             received.clear();
             c.act();
         });
-        steps.push_back([this, &c] {
+        steps.push_back([&c] {
             const std::vector<WORD> codes = Notifications(c.id);
             ASSERT_FALSE(codes.empty()) << c.what;
             EXPECT_EQ(codes.back(), c.lastNotification) << c.what;

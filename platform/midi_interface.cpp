@@ -1,0 +1,16 @@
+// MIDI interface over the device layer's connections.
+#include "midi_interface.h"
+
+#include "midi_devices.h"
+
+const char* const MIDI_SIMULATOR = SIMULATOR_DEVICE;
+
+std::vector<std::string> MidiInterfaceList()
+{
+    return MidiDeviceNames();
+}
+
+bool UseMidiInterface(const std::string& name)
+{
+    return ConnectMidiDevice(name);
+}
