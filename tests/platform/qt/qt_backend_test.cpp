@@ -300,7 +300,7 @@ TEST_F(QtDialogTest, SliderKeysAndTheWheelReachTheLayerTheMusiciansWay)
             received.clear();
             c.act(*backend_->widgetOf(GetDlgItem(dialog(), c.id)));
         });
-        steps.push_back([this, &c] {
+        steps.push_back([&c] {
             std::vector<std::pair<UINT, WPARAM>> codes;
             for (const Received& message : received) {
                 if (message.message == WM_HSCROLL || message.message == WM_VSCROLL || message.wParam == COMBO)
@@ -332,7 +332,7 @@ TEST_F(QtDialogTest, ClickGivesASliderTheFocusAndTabMovesItOn)
             EXPECT_EQ(GetFocus(), GetDlgItem(dialog(), IDOK));
             QTest::keyClick(control<QPushButton>(IDOK), Qt::Key_Tab, Qt::ShiftModifier);
         },
-        [this] { EXPECT_EQ(GetFocus(), GetDlgItem(dialog(), LEVEL)); },
+        [] { EXPECT_EQ(GetFocus(), GetDlgItem(dialog(), LEVEL)); },
     });
 }
 
