@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "bench_owner.h"
 #include "headless_backend.h"
 #include "input.h"
 #include "machine.h"
@@ -76,12 +77,7 @@ struct SliderMoves {
 void VoicePageOpeningAndSliderMove()
 {
     HeadlessBackend& backend = TheHeadlessBackend();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.hInstance = 1;
-    wc.lpszClassName = "BenchOwner";
-    RegisterClass(&wc);
-    const HWND owner = CreateWindow("BenchOwner", "", WS_OVERLAPPEDWINDOW, 0, 0, 640, 400, 0, 0, 1, nullptr);
+    const HWND owner = BenchOwner();
     Tx81zMidi link;
     link.ConfigChanel(0);
     midi = &link;

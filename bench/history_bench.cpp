@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "bench_owner.h"
 #include "edit_history.h"
 #include "edit_session.h"
 #include "headless_backend.h"
@@ -67,12 +68,7 @@ void Dispatch()
 void ThroughVoicePage()
 {
     HeadlessBackend& backend = TheHeadlessBackend();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.hInstance = 1;
-    wc.lpszClassName = "HistoryBenchOwner";
-    RegisterClass(&wc);
-    const HWND owner = CreateWindow("HistoryBenchOwner", "", WS_OVERLAPPEDWINDOW, 0, 0, 640, 400, 0, 0, 1, nullptr);
+    const HWND owner = BenchOwner();
     Tx81zMidi link;
     link.ConfigChanel(0);
     midi = &link;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_owner.h"
 #include "headless_backend.h"
 #include "input.h"
 #include "machine.h"
@@ -25,16 +26,6 @@ double CpuSeconds()
 }
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
-
-HWND Owner()
-{
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.hInstance = 1;
-    wc.lpszClassName = "BenchOwner";
-    RegisterClass(&wc);
-    return CreateWindow("BenchOwner", "", WS_OVERLAPPEDWINDOW, 0, 0, 640, 400, 0, 0, 1, nullptr);
-}
 
 // Page 1 opened (68 controls, eight 160-line voice lists, the record sent),
 // then voice changes of instrument 3 until both their messages are on the wire.
@@ -112,7 +103,7 @@ int main()
     link.ConfigChanel(0);
     midi = &link;
     TheMachine().simulator().setDevice(0);
-    int failures = PageOpeningAndVoiceChange(Owner());
+    int failures = PageOpeningAndVoiceChange(BenchOwner());
     failures += BankInRealTime();
     midi = nullptr;
     std::filesystem::remove_all(scratch);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_owner.h"
 #include "headless_backend.h"
 #include "mt260pe.h"
 #include "input.h"
@@ -34,16 +35,6 @@ std::string ScratchDirectory()
         std::exit(1);
     }
     return made;
-}
-
-HWND Owner()
-{
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.hInstance = 1;
-    wc.lpszClassName = "BenchOwner";
-    RegisterClass(&wc);
-    return CreateWindow("BenchOwner", "", WS_OVERLAPPEDWINDOW, 0, 0, 640, 400, 0, 0, 1, nullptr);
 }
 
 // Opens the dialog RUNS times, from the call until the program first waits
@@ -92,7 +83,7 @@ int main()
     SetBackend(&TheHeadlessBackend());   // no screen: the headless backend answers the boxes
     const std::string directory = ScratchDirectory();
     TheMachine().setRealTime(false);
-    const HWND owner = Owner();
+    const HWND owner = BenchOwner();
     Tx81zMidi link;
     link.ConfigChanel(0);
     midi = &link;

@@ -9,20 +9,20 @@ namespace {
 constexpr int WORK_SIZE = 256;   // list requests: a directory and a pattern
 } // namespace
 
-void ListFiles(HWND hDlg, const char* path, const char* spec)
+void ListFiles(HWND hDlg, const char* path, const char* pattern)
 {
     char work[WORK_SIZE];
     std::strcpy(work, path);   // at most 127 + 12 characters
-    std::strcat(work, spec);
+    std::strcat(work, pattern);
     DlgDirList(hDlg, work, FILE_DLG_FILES, FILE_DLG_DIR, FILE_DLG_LISTING);
-    SetDlgItemText(hDlg, FILE_DLG_NAME, spec);
+    SetDlgItemText(hDlg, FILE_DLG_NAME, pattern);
 }
 
-void FileSelectionChanged(HWND hDlg, const char* spec)
+void FileSelectionChanged(HWND hDlg, const char* pattern)
 {
     char work[WORK_SIZE];
     if (DlgDirSelect(hDlg, work, FILE_DLG_FILES)) {
-        std::strcat(work, spec);   // at most 127 + 12 characters
+        std::strcat(work, pattern);   // at most 127 + 12 characters
         DlgDirList(hDlg, work, FILE_DLG_FILES, FILE_DLG_DIR, FILE_DLG_LISTING);
     } else {
         SetDlgItemText(hDlg, FILE_DLG_NAME, work);
@@ -63,7 +63,7 @@ BOOL FileDialogMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam, co
         switch (wParam) {
         case FILE_DLG_FILES:
             if (HIWORD(lParam) == LBN_SELCHANGE)
-                FileSelectionChanged(hDlg, kind.spec);
+                FileSelectionChanged(hDlg, kind.pattern);
             else if (HIWORD(lParam) == LBN_DBLCLK)
                 DoubleClicked(hDlg, kind);
             break;

@@ -2,12 +2,12 @@
 #pragma once
 #include "opendlg.h"
 
-// Lists path + spec (a directory part is entered first) in the file list, the
-// current directory in its text, and puts spec into the name field.
-void ListFiles(HWND hDlg, const char* path, const char* spec);
+// Lists path + pattern (a directory part is entered first) in the file list, the
+// current directory in its text, and puts pattern into the name field.
+void ListFiles(HWND hDlg, const char* path, const char* pattern);
 // The user picked a line of the file list: a directory is entered and
-// listed with spec, a file name goes into the name field, selected.
-void FileSelectionChanged(HWND hDlg, const char* spec);
+// listed with pattern, a file name goes into the name field, selected.
+void FileSelectionChanged(HWND hDlg, const char* pattern);
 // Selects the whole text of the name field, ready to be typed over.
 void SelectAllOfName(HWND hDlg);
 // Tells the user why the typed name cannot be taken; the dialog stays open.
@@ -17,7 +17,7 @@ void RefuseName(HWND hDlg, const char* text);
 // how it fills itself when it opens, and what OK (or a double click on a
 // file) does with the name.
 struct FileDialogKind {
-    const char* spec;
+    const char* pattern;
     void (*opening)(HWND hDlg);
     void (*pressed)(HWND hDlg);
 };

@@ -10,6 +10,7 @@
 #include "headless_backend.h"
 #include "input.h"
 #include "link_fixture.h"
+#include "librarian_reset.h"
 #include "opendlg.h"
 #include "profile.h"
 #include "savasdlg.h"
@@ -45,16 +46,7 @@ protected:
     static void sendWithoutVerifying() { WriteProfileString("Wexo", VERIFY_SEND_KEY, "0"); }
 
     // The librarian's state as at program start.
-    static void ResetLibrarian()
-    {
-        using namespace voice_librarian;
-        vmem_bnk = VMEM_BANK{};
-        curr_voice = 0;
-        MyFileName[0] = '\0';
-        bank_state = BankFileState{};
-        delete cmt;
-        cmt = nullptr;
-    }
+    static void ResetLibrarian() { ResetVoiceLibrarian(); }
 
     static void ResetFileDialogs()
     {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "librarian_reset.h"
 #include "shell_fixture.h"
 #include "tx81zbkp.h"
 #include "tx81zcmt.h"
@@ -24,13 +25,7 @@ protected:
         ShellTest::SetUp();
         p = PCED{};
         performance::fsm_name_status = 0;
-        using namespace perf_librarian;
-        pmem_bnk = PMEM{};
-        curr_perf = 0;
-        MyFileName[0] = '\0';
-        bank_state = BankFileState{};
-        delete cmt;
-        cmt = nullptr;
+        ResetPerfLibrarian();
     }
 
     static void openPerfEditor() { then([] { UserMenu(active(), CMD_PERF_EDIT); }); }

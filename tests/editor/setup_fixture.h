@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "record_bytes.h"
+#include "librarian_reset.h"
 #include "shell_fixture.h"
 #include "tx81zbke.h"
 #include "tx81zcmt.h"
@@ -29,17 +30,6 @@ protected:
     {
         ResetEffectLibrarian();
         ShellTest::TearDown();
-    }
-
-    static void ResetEffectLibrarian()
-    {
-        using namespace effect_librarian;
-        std::memset(eff_bnk, 0, sizeof eff_bnk);
-        curr_eff = 0;
-        MyFileName[0] = '\0';
-        bank_state = BankFileState{};
-        delete cmt;
-        cmt = nullptr;
     }
 
     static Tx81zSimulator& synth() { return TheMachine().simulator(); }

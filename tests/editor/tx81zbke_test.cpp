@@ -60,22 +60,12 @@ protected:
     void SetUp() override
     {
         LibrarianTest::SetUp();
-        ResetEffects();
+        ResetEffectLibrarian();
     }
     void TearDown() override
     {
-        ResetEffects();
+        ResetEffectLibrarian();
         LibrarianTest::TearDown();
-    }
-    static void ResetEffects()
-    {
-        using namespace effect_librarian;
-        std::memset(eff_bnk, 0, sizeof eff_bnk);
-        curr_eff = 0;
-        MyFileName[0] = '\0';
-        bank_state = BankFileState{};
-        delete cmt;
-        cmt = nullptr;
     }
 
     static int Run(const std::function<int(HWND)>& operation)

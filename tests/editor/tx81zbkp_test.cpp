@@ -327,15 +327,6 @@ protected:
         ResetPerfLibrarian();
         LibrarianTest::TearDown();
     }
-    static void ResetPerfLibrarian()
-    {
-        pmem_bnk = PMEM{};
-        curr_perf = 0;
-        MyFileName[0] = '\0';
-        bank_state = BankFileState{};
-        delete cmt;
-        cmt = nullptr;
-    }
 
     int create() { return Run([this](HWND h) { return CreateBankFile(h, &pb); }); }
     int open() { return Run([this](HWND h) { return ReadBankFile(h, &pb); }); }
