@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "bench_owner.h"
+#include "bench_support.h"
 #include "headless_backend.h"
 #include "input.h"
 #include "machine.h"
@@ -18,15 +18,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
 // A dialog of 100 controls: 25 rows of a label, a slider, a check box and a list.
 std::string HundredControlDialog()

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "bench_owner.h"
+#include "bench_support.h"
 #include "edit_history.h"
 #include "edit_session.h"
 #include "headless_backend.h"
@@ -18,13 +18,6 @@ namespace {
 
 constexpr int STEPS = 500;
 constexpr int RUNS = 20;
-
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // Puts nothing back: what the history itself costs.
 class NoTarget final : public HistoryTarget {

@@ -6,19 +6,13 @@
 #include <ctime>
 #include <thread>
 
+#include "bench_support.h"
 #include "io401.h"
 #include "machine.h"
 #include "tx81zmid.h"
 #include "scratch_home.h"
 
 namespace {
-
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 double WallSeconds()
 {

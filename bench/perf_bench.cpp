@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench_owner.h"
+#include "bench_support.h"
 #include "headless_backend.h"
 #include "input.h"
 #include "machine.h"
@@ -17,15 +17,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
 // Page 1 opened (68 controls, eight 160-line voice lists, the record sent),
 // then voice changes of instrument 3 until both their messages are on the wire.

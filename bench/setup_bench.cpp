@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench_owner.h"
+#include "bench_support.h"
 #include "headless_backend.h"
 #include "mt260pe.h"
 #include "input.h"
@@ -22,8 +22,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
 // The dump files go to a scratch directory of their own.
 std::string ScratchDirectory()
