@@ -76,7 +76,7 @@ std::uint8_t dumpChecksum(std::span<const std::uint8_t> bytes);
 
 // The complete dump message of `data` (which must be format.length bytes) for
 // device 0..15: F0 43 0n, format number, byte count high and low, [name],
-// data, checksum, F7.
+// data (each byte's low 7 bits), checksum, F7.
 std::vector<std::uint8_t> frameDump(const DumpFormat& format, int device,
                                     std::span<const std::uint8_t> data);
 
