@@ -145,12 +145,14 @@ std::optional<LibraryRecord> Library::Record(std::int64_t id)
 bool Library::SetFavourite(std::int64_t id, bool favourite)
 {
     impl_->database->ClearProblem();
+    impl_->index.SetFavourite(id, favourite);
     return impl_->database->Cached("UPDATE records SET favourite = ?2 WHERE id = ?1").Bind(1, id).Bind(2, favourite ? 1 : 0).Run();
 }
 
 bool Library::SetHidden(std::int64_t id, bool hidden)
 {
     impl_->database->ClearProblem();
+    impl_->index.SetHidden(id, hidden);
     return impl_->database->Cached("UPDATE records SET hidden = ?2 WHERE id = ?1").Bind(1, id).Bind(2, hidden ? 1 : 0).Run();
 }
 
@@ -167,16 +169,21 @@ bool Library::SetTags(std::int64_t id, const std::vector<std::string>& tags)
     if (!db.Begin())
         return false;
     bool done = db.Cached("DELETE FROM tags WHERE record = ?1").Bind(1, id).Run();
+    std::vector<std::string> kept;
     for (const std::string& given : tags) {
         const std::string tag = Trimmed(given);
-        if (done && !tag.empty())
+        if (done && !tag.empty()) {
             done = db.Cached("INSERT OR IGNORE INTO tags (record, tag) VALUES (?1, ?2)").Bind(1, id).Bind(2, tag).Run();
+            kept.push_back(tag);
+        }
     }
-    if (!done) {
+    if (!done || !db.Commit()) {
         db.Rollback();
+        impl_->index.Clear();
         return false;
     }
-    return db.Commit();
+    impl_->index.SetTags(id, kept);
+    return true;
 }
 
 std::vector<std::string> Library::Tags()

@@ -237,7 +237,10 @@ std::unique_ptr<Database> Database::Open(const std::string& path, int busyWaitMs
     }
     std::unique_ptr<Database> database(new Database(db, path));
     // Ours, or nothing yet: from here on it may be written.
-    const bool ready = database->Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;")
+    // A page cache and a memory map large enough for a library of 100,000
+    // voices (about 50 MB), so that a search reads no page from the file twice.
+    const bool ready = database->Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;"
+                                         " PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456;")
         && (identity.version == LatestSchemaVersion() || MigrateSchema(*database, static_cast<int>(identity.version)));
     if (!ready) {
         const DatabaseProblem problem = database->Problem();

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
-#include <queue>
 
 #include "library_impl.h"
 #include "record_sound.h"
@@ -49,6 +48,9 @@ std::vector<LibraryEntry> Library::Find(const LibraryFilter& filter)
 {
     Database& db = *impl_->database;
     db.ClearProblem();
+    if (filter.inFile.empty())
+        return impl_->index.Ensure(db) ? impl_->index.Find(filter, db) : std::vector<LibraryEntry>{};
+    // A part of a file's path: every place of every record is looked at, in the database.
     Statement& find = db.Cached(
         std::string("SELECT ") + Impl::ENTRY_COLUMNS + Impl::ENTRY_JOIN
         + " WHERE r.kind = ?1 AND r.hidden = ?2"
@@ -75,39 +77,12 @@ std::vector<LibraryEntry> Library::Similar(std::int64_t id, int count)
 {
     Database& db = *impl_->database;
     db.ClearProblem();
-    Statement& asked = db.Cached("SELECT sound FROM records WHERE id = ?1 AND kind = 0");
-    asked.Bind(1, id);
-    if (!asked.Step() || count <= 0)
+    if (!impl_->index.EnsureSounds(db))
         return {};
-    const std::vector<std::uint8_t> sound = asked.Blob(0);
-    asked.Reset();
-    // The nearest `count` so far, the farthest of them on top.
-    using Candidate = std::pair<float, std::int64_t>;
-    std::priority_queue<Candidate> nearest;
-    Statement& all = db.Cached("SELECT id, sound FROM records WHERE kind = 0 AND hidden = 0 AND id <> ?1");
-    all.Bind(1, id);
-    while (all.Step()) {
-        const Candidate candidate{VoiceDistance(sound, all.BlobView(1)), all.Integer(0)};
-        if (static_cast<int>(nearest.size()) < count) {
-            nearest.push(candidate);
-        } else if (candidate < nearest.top()) {
-            nearest.pop();
-            nearest.push(candidate);
-        }
-    }
-    std::vector<Candidate> ranked;
-    for (; !nearest.empty(); nearest.pop())
-        ranked.push_back(nearest.top());
-    std::reverse(ranked.begin(), ranked.end());
     std::vector<LibraryEntry> similar;
-    Statement& entry = db.Cached(std::string("SELECT ") + Impl::ENTRY_COLUMNS + Impl::ENTRY_JOIN + " WHERE r.id = ?1");
-    for (const auto& [distance, record] : ranked) {
-        entry.Reset().Bind(1, record);
-        if (entry.Step()) {
-            similar.push_back(Impl::EntryOf(entry));
-            similar.back().distance = distance;
-            entry.Reset();
-        }
+    for (const auto& [distance, record] : impl_->index.Nearest(id, count)) {
+        similar.push_back(impl_->index.Entry(record, db));
+        similar.back().distance = distance;
     }
     return similar;
 }

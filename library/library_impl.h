@@ -5,9 +5,11 @@
 
 #include "library.h"
 #include "library_database.h"
+#include "search_index.h"
 
 struct Library::Impl {
     std::unique_ptr<Database> database;
+    SearchIndex index;   // the records in memory for Find and Similar
 
     // The entry columns of a record with its first place, for the SELECTs that list records.
     static constexpr const char* ENTRY_COLUMNS =

@@ -350,11 +350,10 @@ private:
     {
         const Bytes sound = SoundBytes(place.kind, place.data);
         const std::int64_t fingerprint = Fingerprint(place.kind, sound);
-        Statement& same = db_.Cached("SELECT id, sound FROM records WHERE kind = ?1 AND fingerprint = ?2");
+        Statement& same = db_.Cached("SELECT id, data FROM records WHERE kind = ?1 AND fingerprint = ?2");
         same.Bind(1, static_cast<int>(place.kind)).Bind(2, fingerprint);
         while (same.Step()) {
-            const std::span<const std::uint8_t> known = same.BlobView(1);
-            if (std::equal(known.begin(), known.end(), sound.begin(), sound.end())) {
+            if (SoundBytes(place.kind, same.BlobView(1)) == sound) {
                 const std::int64_t id = same.Integer(0);
                 same.Reset();
                 return id;
@@ -364,8 +363,8 @@ private:
             return std::nullopt;
         const int algorithm = place.kind == LibraryKind::Voice ? place.data[VCED_ALGORITHM] & 7 : -1;
         Statement& insert = db_.Cached(
-            "INSERT INTO records (kind, fingerprint, sound, data, name, names, algorithm) VALUES (?1, ?2, ?3, ?4, ?5, ?5, ?6)");
-        insert.Bind(1, static_cast<int>(place.kind)).Bind(2, fingerprint).Bind(3, sound).Bind(4, place.data).Bind(5, name).Bind(6, algorithm);
+            "INSERT INTO records (kind, fingerprint, data, name, names, algorithm) VALUES (?1, ?2, ?3, ?4, ?4, ?5)");
+        insert.Bind(1, static_cast<int>(place.kind)).Bind(2, fingerprint).Bind(3, place.data).Bind(4, name).Bind(5, algorithm);
         if (!insert.Run())
             return std::nullopt;
         made = true;
@@ -408,6 +407,7 @@ LibraryImport Library::Import(const std::vector<std::string>& paths, const Impor
 {
     LibraryImport result;
     impl_->database->ClearProblem();
+    impl_->index.Clear();
     Importer importer(*impl_, result);
     std::vector<std::string> files;
     for (const std::string& path : paths)
@@ -421,6 +421,7 @@ LibraryImport Library::Import(const std::vector<std::string>& paths, const Impor
         if (progress)
             progress(files[static_cast<std::size_t>(done)], done + 1, total);
     }
+    impl_->index.Clear();
     return result;
 }
 

@@ -23,8 +23,7 @@ CREATE TABLE files (
 CREATE TABLE records (
     id INTEGER PRIMARY KEY,
     kind INTEGER NOT NULL,            -- 0 voice, 1 performance, 2 effect
-    fingerprint INTEGER NOT NULL,     -- a hash of `sound`
-    sound BLOB NOT NULL,              -- the parameters compared: what makes it this sound
+    fingerprint INTEGER NOT NULL,     -- a hash of the parameters that make its sound (its name left out)
     data BLOB NOT NULL,               -- the edit record(s) as first found, name included
     name TEXT NOT NULL COLLATE NOCASE,   -- the name of its first place, as the instrument shows it
     names TEXT NOT NULL,              -- every name it was found under, one a line

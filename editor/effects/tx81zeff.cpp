@@ -7,6 +7,8 @@
 #include "edit_session.h"
 #include "help.h"
 #include "home_dir.h"
+#include "library_hosts.h"
+#include "library_window.h"
 #include "mpu_test.h"
 #include "problem.h"
 #include "tx81zbke.h"
@@ -137,8 +139,8 @@ BOOL Scroll(WPARAM code, LPARAM lParam)
     return FALSE;
 }
 
-// The bank commands; false when the id is none of them. An effect taken from
-// the bank (result 1) is shown and sent.
+// The bank commands and the Library; false when the id is none of them. An
+// effect taken from the bank or the Library (result 1) is shown and sent.
 bool BankCommand(HWND hDlg, WPARAM id)
 {
     RecordChange change;
@@ -160,6 +162,7 @@ bool BankCommand(HWND hDlg, WPARAM id)
         WriteBankFile(hDlg, &ef);
         break;
     case CMD_CLOSE_BANK: CloseEffBankFile(); break;
+    case CMD_LIBRARY: result = EffectEditorLibrary(hDlg, &ef); break;
     default: return false;
     }
     if (result == 1) {
@@ -284,4 +287,10 @@ int GetPatchFromSynth(EFFBD* record)
         return -1;
     }
     return 0;
+}
+
+void KeepEffectForOpening(const EFFBD* effect)
+{
+    EFFBD kept = *effect;
+    midi->PatchToFile(InHome(EFFBD_DUMP).c_str(), &kept);
 }

@@ -32,6 +32,8 @@ BOOL EFFECT_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam);
 // Runs the effect editor "EFFECTS" as a modal dialog owned by hWin: the
 // command "&Effect Edit" of the main window and of the editors.
 void ShowEffectEditor(HWND hWin);
+// The effect the editor opens on next: written to its dump file (EFFBD.DMP).
+void KeepEffectForOpening(const EFFBD* effect);
 
 // Rebuilds the controls from ef and sends it whole.
 void UpdateSynth(HWND hDlg);

@@ -7,6 +7,7 @@
 
 #include "edit_session.h"
 #include "home_dir.h"
+#include "library_window.h"
 #include "msgbox.h"
 #include "problem.h"
 #include "profile.h"
@@ -104,6 +105,8 @@ BOOL Open(HWND hDlg)
         SendPatchToSynth(&sy);
     OpenEditSession(setupEdits);
     EditPageOpened(hDlg, "SYSSETUP");
+    // Its menu is the voice editor's: the Library holds no system setups.
+    EnableMenuItem(GetMenu(hDlg), CMD_LIBRARY, MF_BYCOMMAND | MF_GRAYED);
     return TRUE;
 }
 

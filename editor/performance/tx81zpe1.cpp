@@ -6,6 +6,8 @@
 #include "edit_session.h"
 #include "help.h"
 #include "home_dir.h"
+#include "library_hosts.h"
+#include "library_window.h"
 #include "mpu_test.h"
 #include "problem.h"
 #include "tx81zabo.h"
@@ -166,7 +168,7 @@ bool InstrumentCommand(int id, WORD notification)
     return true;
 }
 
-// The bank commands; a performance placed in p (result 1) is shown and sent.
+// The bank commands and the Library; a performance placed in p (result 1) is shown and sent.
 void BankCommand(HWND hDlg, WPARAM id)
 {
     RecordChange change;
@@ -190,6 +192,7 @@ void BankCommand(HWND hDlg, WPARAM id)
     case CMD_CLOSE_BANK: ClosePerfBankFile(); break;
     case CMD_SEND_BANK: SendBankFile(hDlg, &p); break;
     case CMD_RECEIVE_BANK: result = ReceiveBankFile(hDlg, &p); break;
+    case CMD_LIBRARY: result = PerfEditorLibrary(hDlg, &p); break;
     default: break;
     }
     if (result == 1) {
@@ -311,4 +314,10 @@ void check_notes(WORD NotifiCode, PerfPage1* page, MidiFixedComboBox* c)
         Problem("Too many notes selected!");
     }
     c->IsUpdated(CBN_SELCHANGE);
+}
+
+void KeepPerfForOpening(const PCED* performance)
+{
+    PCED kept = *performance;
+    midi->PatchToFile(InHome(PCED_DUMP).c_str(), &kept);
 }

@@ -15,6 +15,8 @@ extern WORD fsm_name_status;   // the name box's last focus notification: 0, EN_
 }  // namespace performance
 
 BOOL PERF_PAGE1(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// The performance the editor opens on next: written to its dump file (PCED.DMP).
+void KeepPerfForOpening(const PCED* performance);
 
 // The name box into p.PerfName: at most 10 characters, padded with spaces;
 // a character below 0x20 or above 0x7F becomes a space.

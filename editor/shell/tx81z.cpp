@@ -9,6 +9,8 @@
 
 #include "help.h"
 #include "home_dir.h"
+#include "library_command.h"
+#include "library_window.h"
 #include "link_status.h"
 #include "mt260pe.h"
 #include "openfile.h"
@@ -146,6 +148,7 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
         case CMD_VOICE_EDIT: ModalDialog("VOICE1", VOICE_PAGE1, GetHandle()); return 0;
         case CMD_PERF_EDIT: ModalDialog("PERF1", PERF_PAGE1, GetHandle()); return 0;
         case CMD_EFFECT_EDIT: ShowEffectEditor(GetHandle()); return 0;
+        case CMD_LIBRARY: MainWindowLibrary(GetHandle()); return 0;
         case CMD_SYNTH_SETUP: ShowSystemSetup(GetHandle()); return 0;
         case CMD_ABOUT: ModalDialog("ABOUT", ABOUT_DIAL, GetHandle()); return 0;
         case CMD_HELP: Help(); return 0;

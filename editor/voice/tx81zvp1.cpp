@@ -8,6 +8,8 @@
 #include "help.h"
 #include "home_dir.h"
 #include "initvoice.h"
+#include "library_hosts.h"
+#include "library_window.h"
 #include "mpu_test.h"
 #include "msgbox.h"
 #include "opendlg.h"
@@ -219,7 +221,7 @@ bool PanelCommand(int id, WORD notification)
     return true;
 }
 
-// The bank commands; a voice chosen from the bank (result 1) is shown and sent.
+// The bank commands and the Library; a voice chosen from a bank or the Library (result 1) is shown and sent.
 void BankCommand(HWND hDlg, WPARAM id)
 {
     RecordChange change;
@@ -245,6 +247,7 @@ void BankCommand(HWND hDlg, WPARAM id)
     case CMD_CLOSE_BANK: CloseVoiceBankFile(); break;
     case CMD_SEND_BANK: SendBankFile(hDlg, &vb, &ab); break;
     case CMD_RECEIVE_BANK: result = ReceiveBankFile(hDlg, &vb, &ab); break;
+    case CMD_LIBRARY: result = VoiceEditorLibrary(hDlg, &vb, &ab); break;
     default: break;
     }
     if (result == 1) {
@@ -359,4 +362,12 @@ void UpdateWindowName(HWND hDlg, int page)
     char title[150];
     wsprintf(title, "TX81Z - Voice Editor  %.60s [%-10.10s]   Page %d of 2 %s", OpenName, name, page, CompareTitle());
     SetWindowText(hDlg, title);
+}
+
+void KeepVoiceForOpening(const VCED* voice, const ACED* additional)
+{
+    VCED v = *voice;
+    ACED a = *additional;
+    midi->PatchToFile(InHome(VCED_DUMP).c_str(), &v);
+    midi->PatchToFile(InHome(ACED_DUMP).c_str(), &a);
 }

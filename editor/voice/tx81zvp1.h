@@ -11,6 +11,8 @@ extern ACED ab;
 extern VoicePage1* v1;
 
 BOOL VOICE_PAGE1(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam);
+// The voice the editor opens on next: written to its dump files (VCED.DMP, ACED.DMP).
+void KeepVoiceForOpening(const VCED* voice, const ACED* additional);
 
 // Shows the current voice on page 1 (and sends it when toSynth is set); returns the page's controls.
 VoicePage1* Reset_ScreenAndSynth(HWND hDlg, VoicePage1* page, int toSynth);
