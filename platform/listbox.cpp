@@ -126,6 +126,14 @@ LRESULT ListBoxProc(WindowRecord& list, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case LB_GETTOPINDEX:
         return 0;
+    case LB_SETTABSTOPS: {
+        if ((list.style & LBS_USETABSTOPS) == 0)
+            return FALSE;
+        const int* stops = static_cast<const int*>(FarPointerTarget(lParam));
+        list.list.tabStops.assign(stops, stops ? stops + wParam : stops);
+        Manager().changed(list.handle, Change::State);
+        return TRUE;
+    }
     case WM_SETFOCUS:
         if (notifies)
             NotifyParent(list, LBN_SETFOCUS);

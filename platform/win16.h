@@ -287,6 +287,10 @@ constexpr UINT LB_SELECTSTRING = WM_USER + 13;
 constexpr UINT LB_DIR = WM_USER + 14;
 constexpr UINT LB_GETTOPINDEX = WM_USER + 15;
 constexpr UINT LB_FINDSTRING = WM_USER + 16;
+// wParam: how many stops; lParam: a far pointer to that many ints, in dialog
+// units from the list's left edge (one: a stop every so many; none: every 32).
+// TRUE for a box with LBS_USETABSTOPS, which shows each line's tabs there.
+constexpr UINT LB_SETTABSTOPS = WM_USER + 19;
 constexpr UINT LB_SETTOPINDEX = WM_USER + 24;
 constexpr LONG LB_OKAY = 0;
 constexpr LONG LB_ERR = -1;

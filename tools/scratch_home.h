@@ -7,8 +7,9 @@
 #include <unistd.h>
 
 // Makes a fresh directory under the system's temporary directory, moves
-// there and points WEXO_INI and XDG_CACHE_HOME into it, so the program
-// reads a profile of defaults; the destructor moves back and removes it.
+// there and points WEXO_INI, XDG_CACHE_HOME and the library (WEXO_LIBRARY)
+// into it, so the program reads a profile of defaults and an empty library;
+// the destructor moves back and removes it.
 class ScratchHome {
 public:
     ScratchHome()
@@ -21,6 +22,7 @@ public:
         std::filesystem::current_path(path_);
         setenv("WEXO_INI", (path_ / "win.ini").c_str(), 1);
         setenv("XDG_CACHE_HOME", (path_ / "cache").c_str(), 1);
+        setenv("WEXO_LIBRARY", (path_ / "library.sqlite").c_str(), 1);
     }
     ~ScratchHome()
     {

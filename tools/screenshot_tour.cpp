@@ -6,6 +6,7 @@
 #include <string>
 
 #include "input.h"
+#include "library.h"
 #include "qt_backend.h"
 #include "user.h"
 #include "wexo_entry.h"
@@ -68,9 +69,41 @@ const std::function<void()> STEPS[] = {
     [] { Save("perf_page1"); UserClick(Item(107)); },
     [] { Save("perf_page2"); UserClick(Item(107)); },
     [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
+    // The Library over the banks of the fixtures: "pi" typed, two voices picked for a new bank, the
+    // favourite heard.
+    [] { UserMenu(MainWindowHandle, 670); },
+    [] { UserType(Item(601), "pi"); },
+    [] { UserSelect(Item(608), 3, false); },
+    [] { UserClick(Item(621)); },
+    [] { UserSelect(Item(608), 9, false); },
+    [] { UserClick(Item(621)); },
+    [] { UserSelect(Item(608), 2, false); },
+    [] { Save("library"); UserClick(Item(615)); },
+    [] { Save("library_similar"); UserKey(GetActiveWindow(), VK_ESCAPE); },
     // The main window's status once the editors have asked the instrument for its data.
     [] { Save("main"); UserClose(MainWindowHandle); },
 };
+
+// The library the tour shows: the fixtures' banks, one voice a favourite with tags.
+void FillLibrary()
+{
+    LibraryOpening opening;
+    std::string message;
+    std::unique_ptr<Library> library = Library::Open(LibraryPathFor(""), opening, message);
+    if (!library) {
+        std::fprintf(stderr, "screenshot_tour: %s\n", message.c_str());
+        return;
+    }
+    library->Import({WEXO_FIXTURES});
+    LibraryFilter piano;
+    piano.text = "Piano";
+    for (const LibraryEntry& entry : library->Find(piano)) {
+        library->SetFavourite(entry.id, true);
+        library->SetTags(entry.id, {"keys", "bright"});
+        library->SetComment(entry.id, "the fuzz comes with the modulation wheel");
+        break;
+    }
+}
 
 int Tour()
 {
@@ -86,6 +119,7 @@ int main(int argc, char** argv)
     if (argc > 1)
         Directory = argv[1];
     Directory = std::filesystem::absolute(Directory).string();
-    const ScratchHome home;   // the voice editor writes its dump files
+    const ScratchHome home;   // the voice editor writes its dump files, the Library its database
+    FillLibrary();
     return RunOnQt(argc, argv, Tour);
 }

@@ -43,11 +43,6 @@ std::string ResultLine(const LibraryEntry& entry, bool similar)
     return line;
 }
 
-std::string ResultHeader(LibraryKind kind)
-{
-    return std::string("Name\t") + (kind == LibraryKind::Voice ? "Algorithm" : "") + "\tPlaces\tFirst found in";
-}
-
 std::string GroupLine(const std::string& text) { return "--- " + text + " ---"; }
 
 std::string PlacesLine(const LibraryRecord& record)

@@ -1,4 +1,4 @@
-// The lines of the Library window: a record of the results, the header over them, its places and what the library holds, in the window's words.
+// The lines of the Library window: a record of the results, its places and what the library holds, in the window's words.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,8 +10,6 @@
 // file's own name (an archive's entry by its name inside), bank and slot.
 // A Similar result ends with how much alike it is: "\t92% alike".
 std::string ResultLine(const LibraryEntry& entry, bool similar);
-// The header over the results: "Name\tAlgorithm\tPlaces\tFirst found in".
-std::string ResultHeader(LibraryKind kind);
 // A line between groups of results that stands for no record ("--- Same name, another sound ---").
 std::string GroupLine(const std::string& text);
 

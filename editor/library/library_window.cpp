@@ -22,7 +22,10 @@ namespace {
 constexpr int ID_FIND = 601, ID_KIND = 602, ID_ALGORITHM = 603, ID_TAG = 604, ID_IN_FILE = 605, ID_FAVOURITES = 606,
               ID_HIDDEN = 607, ID_RESULTS = 608, ID_DETAIL = 609, ID_TAGS = 610, ID_FAVOURITE = 611, ID_HIDE = 612,
               ID_COMMENT = 613, ID_PLAY = 614, ID_SIMILAR = 615, ID_DUPLICATES = 616, ID_IMPORT = 617, ID_STATUS = 618,
-              ID_HEADER = 619, ID_PICKED = 620, ID_PICK = 621, ID_REMOVE = 622, ID_NEW_BANK = 623;
+              ID_PICKED = 620, ID_PICK = 621, ID_REMOVE = 622, ID_NEW_BANK = 623, ID_ALGORITHM_HEAD = 624,
+              ID_ALIKE_HEAD = 625;
+// The results' columns, in dialog units from the list's left edge, under the heads of "LIBRARY".
+constexpr int RESULT_TAB_STOPS[] = {76, 112, 156, 300};
 // The field of "LIBIMPORT": what to import.
 constexpr int ID_IMPORT_PATH = 101;
 constexpr int SIMILAR_SHOWN = 50;        // the nearest voices Similar lists
@@ -90,8 +93,6 @@ std::int64_t SelectedRecord(HWND hDlg)
 }
 
 void SetStatus(HWND hDlg, const std::string& text) { SetField(hDlg, ID_STATUS, text); }
-
-void ShowCounts(HWND hDlg) { SetStatus(hDlg, CountsLine(library->Counts())); }
 
 // A problem of the library (another Wexo writing, damage) shows in the status line.
 bool Failed(HWND hDlg)
@@ -161,6 +162,8 @@ void ShowRecord(HWND hDlg, std::int64_t id)
 
 void FillResults(HWND hDlg, const std::vector<std::pair<std::string, std::int64_t>>& lines)
 {
+    SetField(hDlg, ID_ALGORITHM_HEAD, ShownKind(hDlg) == LibraryKind::Voice || listing == Listing::Similar ? "Algorithm" : "");
+    SetField(hDlg, ID_ALIKE_HEAD, listing == Listing::Similar ? "Alike" : "");
     Send(hDlg, ID_RESULTS, LB_RESETCONTENT);
     lineRecords.clear();
     for (const auto& [line, record] : lines) {
@@ -191,10 +194,11 @@ void Search(HWND hDlg)
     for (const LibraryEntry& entry : library->Find(filter))
         lines.emplace_back(ResultLine(entry, false), entry.id);
     FillResults(hDlg, lines);
-    SetField(hDlg, ID_HEADER, ResultHeader(filter.kind));
     EnableWindow(GetDlgItem(hDlg, ID_ALGORITHM), filter.kind == LibraryKind::Voice);
     if (!Failed(hDlg))
-        ShowCounts(hDlg);
+        SetStatus(hDlg, Thousands(static_cast<long long>(lines.size())) + " found"
+                            + (static_cast<int>(lines.size()) == LIBRARY_WINDOW_RESULTS ? " (the first ones)" : "") + " in "
+                            + CountsLine(library->Counts()));
 }
 
 void ShowSimilar(HWND hDlg)
@@ -462,6 +466,8 @@ BOOL Opening(HWND hDlg)
     FillTags(hDlg);
     ShowPicked(hDlg);
     SetDialogKeys(hDlg, LIBRARY_KEYS, static_cast<int>(std::size(LIBRARY_KEYS)));
+    SendDlgItemMessage(hDlg, ID_RESULTS, LB_SETTABSTOPS, static_cast<WPARAM>(std::size(RESULT_TAB_STOPS)),
+                       FarPointer(RESULT_TAB_STOPS));
     Search(hDlg);
     SetFocus(GetDlgItem(hDlg, ID_FIND));
     return FALSE;   // the focus is set

@@ -38,6 +38,7 @@ struct ScrollState {
 struct ListState {
     std::vector<std::string> lines;
     int selection = -1;          // -1: no line selected
+    std::vector<int> tabStops;   // list boxes with LBS_USETABSTOPS: dialog units; one: every so many; none: every 32
 };
 
 struct WindowRecord {

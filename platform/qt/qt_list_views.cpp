@@ -1,9 +1,12 @@
 // The widgets of list boxes and combo boxes (simple, drop-down, drop-down list).
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 #include "qt_control_view.h"
@@ -36,10 +39,70 @@ void ShowLines(Box& box, const std::vector<std::string>& lines, TextAt textAt)
     box.addItems(added);
 }
 
+// The lines of a list box with LBS_USETABSTOPS: each part after a tab starts
+// at the next tab stop past the part before it, as the classic list box draws them.
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The stops in dialog units from the list's left edge: none, every 32; one, every so many.
+    void setStops(const std::vector<int>& stops) { stops_ = stops; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const QStringList parts = item.text.split(QLatin1Char('\t'));
+        item.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                   : QPalette::Inactive;
+        const QPalette::ColorRole role = (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+        painter->save();
+        painter->setPen(option.palette.color(group, role));
+        painter->setFont(item.font);
+        const QFontMetrics metrics(item.font);
+        int x = 0;   // from the left of the text area
+        for (int k = 0; k < parts.size(); ++k) {
+            if (k > 0)
+                x = NextStop(x);
+            painter->drawText(QRect(area.left() + x, area.top(), std::max(0, area.width() - x), area.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, parts[k]);
+            x += metrics.horizontalAdvance(parts[k]);
+        }
+        painter->restore();
+    }
+
+private:
+    // The first stop past x, in pixels.
+    int NextStop(int x) const
+    {
+        constexpr int DEFAULT_STOP = 32;   // dialog units between the classic list box's default stops
+        if (stops_.size() >= 2) {
+            for (int stop : stops_)
+                if (DialogUnitsToPixelsX(stop) > x)
+                    return DialogUnitsToPixelsX(stop);
+        }
+        const int every = DialogUnitsToPixelsX(stops_.size() == 1 && stops_[0] > 0 ? stops_[0] : DEFAULT_STOP);
+        const int last = stops_.size() >= 2 ? DialogUnitsToPixelsX(stops_.back()) : 0;
+        return last + ((x - last) / every + 1) * every;
+    }
+
+    std::vector<int> stops_;
+};
+
 class ListBoxView : public ControlWidget<QListWidget> {
 public:
     ListBoxView(const WindowRecord& control, QWidget* parent) : ControlWidget(control.handle, parent)
     {
+        if (control.style & LBS_USETABSTOPS) {
+            tabs_ = new TabStopDelegate(this);
+            setItemDelegate(tabs_);
+        }
         setSelectionMode(QAbstractItemView::SingleSelection);
         setFocusPolicy(FocusPolicyOf(control));
         connect(this, &QListWidget::currentRowChanged, this, [this](int line) {
@@ -52,6 +115,11 @@ public:
 
     void showState(const WindowRecord& control, Change) override
     {
+        if (tabs_ && control.list.tabStops != stops_) {
+            stops_ = control.list.tabStops;
+            tabs_->setStops(stops_);
+            viewport()->update();
+        }
         ShowLines(*this, control.list.lines, [this](int line) { return item(line)->text(); });
         if (currentRow() != control.list.selection || control.list.selection < 0) {
             setCurrentRow(control.list.selection);
@@ -59,6 +127,10 @@ public:
                 clearSelection();
         }
     }
+
+private:
+    TabStopDelegate* tabs_ = nullptr;
+    std::vector<int> stops_;
 };
 
 bool HasEdit(const WindowRecord& combo)
