@@ -13,9 +13,14 @@
 
 #include "bench_support.h"
 #include "file_writer.h"
+#include "headless_backend.h"
+#include "input.h"
 #include "library.h"
-#include "library_window_bench.h"
+#include "library_session.h"
+#include "library_window.h"
 #include "record_slots.h"
+#include "scratch_home.h"
+#include "window_manager.h"
 
 namespace {
 
@@ -78,16 +83,47 @@ void MakeCollection(const fs::path& root)
 
 double MillisecondsOf(Clock::time_point start) { return Milliseconds(Clock::now() - start); }
 
+constexpr int FIND_FIELD = 601;   // the Library window's search box
+
+// The Library window opened over a plain owner on the headless backend:
+// the time until it waits for the musician (its results listed), then each
+// letter of `typed` typed into the search box, the time until the results
+// are listed anew. The window is closed with Escape.
+struct WindowFigures {
+    double opening = 0;
+    std::vector<double> letters;
+};
+WindowFigures TimeTheWindow(HWND owner, const std::string& typed)
+{
+    WindowFigures figures;
+    HeadlessBackend& backend = TheHeadlessBackend();
+    Clock::time_point start = Clock::now();
+    backend.queueInput([&] { figures.opening = MillisecondsOf(start); });
+    for (std::size_t k = 1; k <= typed.size(); ++k) {
+        backend.queueInput([&, k] {
+            start = Clock::now();
+            UserType(GetDlgItem(GetActiveWindow(), FIND_FIELD), typed.substr(0, k));
+        });
+        backend.queueInput([&] { figures.letters.push_back(MillisecondsOf(start)); });
+    }
+    backend.queueInput([] { UserKey(GetActiveWindow(), VK_ESCAPE); });
+    start = Clock::now();
+    LibraryHost host;
+    host.opens[0] = true;
+    RunLibraryWindow(owner, host);
+    return figures;
+}
+
 }  // namespace
 
 int main()
 {
-    std::string pattern = (fs::temp_directory_path() / "wexo-library-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
+    const ScratchHome home;   // the profile and the library (WEXO_LIBRARY) go there
+    if (!home.made())
         return 1;
-    const fs::path scratch = pattern;
+    const fs::path scratch = fs::current_path();
     const fs::path collection = scratch / "collection";
-    const std::string path = (scratch / "library.sqlite").string();
+    const std::string path = LibraryPathFor("");
     std::printf("library_bench: %d generated bank files, %d voice places, %d distinct voices\n", FILES, FILES * 32, DISTINCT);
     MakeCollection(collection);
 
@@ -110,8 +146,15 @@ int main()
     const LibraryImport again = library->Import({collection.string()});
     std::printf("  import again:          %7.1f s   (%d new voices)\n", MillisecondsOf(start) / 1000, again.newRecords[0]);
 
-    // Typing "brass 12" one letter at a time, each letter a search as the window does it.
+    // The library's own search, as the window asks it: the first reads the
+    // records into memory (the window does it when it opens), then typing
+    // "brass 12" one letter at a time.
     const std::string typed = "brass 12";
+    LibraryFilter first;
+    first.limit = LIBRARY_WINDOW_RESULTS;
+    start = Clock::now();
+    library->Find(first);
+    std::printf("  first search:          %7.2f ms (the records read into memory)\n", MillisecondsOf(start));
     double slowest = 0, total = 0;
     for (int round = 0; round < 5; ++round) {
         for (std::size_t k = 1; k <= typed.size(); ++k) {
@@ -124,7 +167,7 @@ int main()
             slowest = std::max(slowest, ms);
             total += ms;
             if (round == 0)
-                std::printf("  search \"%s\":%*s%7.2f ms  (%zu shown)\n", filter.text.c_str(), static_cast<int>(10 - k), "", ms, found);
+                std::printf("  search \"%s\":%*s%7.2f ms  (%zu listed)\n", filter.text.c_str(), static_cast<int>(10 - k), "", ms, found);
         }
     }
     std::printf("  search while typing:   %7.2f ms slowest, %.2f ms on average (goal under 20 ms)\n", slowest,
@@ -142,16 +185,24 @@ int main()
         if (found != 20)
             std::printf("  Similar found %zu\n", found);
     }
-    std::printf("  Similar over %d:   %7.2f ms slowest of 5 (goal under 100 ms)\n", library->Counts().records[0], similarSlowest);
+    std::printf("  Similar over %d:   %7.2f ms slowest of 5, the first reading the voices (goal under 100 ms)\n",
+                library->Counts().records[0], similarSlowest);
     library.reset();
 
-    const double windowMs = LibraryWindowOpeningMs(path);
-    std::printf("  Library window opens:  %7.2f ms (goal under 100 ms)\n", windowMs);
+    // The window, as the musician meets it: the first opening of the run
+    // opens the library and reads its records, the next finds them read.
+    SetBackend(&TheHeadlessBackend());
+    const HWND owner = BenchOwner();
+    const WindowFigures cold = TimeTheWindow(owner, typed);
+    const WindowFigures warm = TimeTheWindow(owner, typed);
+    std::printf("  Library window opens: %7.2f ms the first time in a run, %.2f ms after (goal under 100 ms)\n", cold.opening,
+                warm.opening);
+    const double slowestLetter = *std::max_element(warm.letters.begin(), warm.letters.end());
+    std::printf("  a letter typed there:  %7.2f ms slowest until its results are listed (goal under 20 ms)\n", slowestLetter);
+    CloseTheLibrary();
 
     const double bytes = static_cast<double>(fs::file_size(path));
     std::printf("  database:              %7.1f MB, %.0f kB per 1,000 voices (with their %.1f places each)\n", bytes / 1e6,
                 bytes / 1e3 / (DISTINCT / 1000.0), FILES * 32.0 / DISTINCT);
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
     return 0;
 }

@@ -201,12 +201,11 @@ LibraryCounts Library::Counts()
     Database& db = *impl_->database;
     db.ClearProblem();
     LibraryCounts counts;
-    Statement& records = db.Cached("SELECT kind, count(*) FROM records WHERE place_count > 0 GROUP BY kind");
-    while (records.Step()) {
-        const std::int64_t kind = records.Integer(0);
-        if (kind >= 0 && kind < LIBRARY_KINDS)
-            counts.records[kind] = static_cast<int>(records.Integer(1));
-    }
+    // The records as the index holds them: counted in memory, not read again.
+    if (!impl_->index.Ensure(db))
+        return counts;
+    for (int kind = 0; kind < LIBRARY_KINDS; ++kind)
+        counts.records[kind] = impl_->index.Count(static_cast<LibraryKind>(kind));
     Statement& totals = db.Cached(
         "SELECT (SELECT count(*) FROM places), (SELECT count(*) FROM files WHERE refused IS NULL), "
         "(SELECT count(*) FROM files WHERE refused IS NOT NULL)");

@@ -107,7 +107,7 @@ struct InstrumentVoice {
 
 // Totals of the library.
 struct LibraryCounts {
-    int records[LIBRARY_KINDS] = {};
+    int records[LIBRARY_KINDS] = {};   // distinct records, by kind (those kept for what the musician gave them too)
     int places = 0;
     int files = 0;
     int refusedFiles = 0;

@@ -149,6 +149,12 @@ void SearchIndex::SortRecords()
         order_[k] = items[k].record;
 }
 
+int SearchIndex::Count(LibraryKind kind) const
+{
+    return static_cast<int>(std::count_if(records_.begin(), records_.end(),
+                                          [kind](const Record& record) { return record.kind == static_cast<std::int8_t>(kind); }));
+}
+
 SearchIndex::Record* SearchIndex::Find(std::int64_t id)
 {
     const auto at = position_.find(id);

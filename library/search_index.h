@@ -26,6 +26,8 @@ public:
     std::vector<LibraryEntry> Find(const LibraryFilter& filter, Database& database);
     // The voices nearest to voice id (ids and distances), as Library::Similar ranks them.
     std::vector<std::pair<float, std::int64_t>> Nearest(std::int64_t id, int count) const;
+    // How many records of the kind there are.
+    int Count(LibraryKind kind) const;
     // The entry of record id; an empty one (id 0) when the index has none.
     LibraryEntry Entry(std::int64_t id, Database& database);
 

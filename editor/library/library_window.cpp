@@ -52,6 +52,7 @@ Listing listing = Listing::Search;
 std::vector<std::int64_t> lineRecords;   // the record of each line of the results; 0 for a line between groups
 std::int64_t shownRecord = 0;            // the record whose tags and comment the fields show
 std::vector<std::int64_t> picked;        // for a new bank, in order
+std::string totals;                      // what the library holds, in the status line's words
 LibraryKind pickedKind = LibraryKind::Voice;
 bool auditioned = false;                 // a result went to the edit buffer
 bool filling = false;                    // the window sets its own fields: their changes are not the musician's
@@ -198,7 +199,7 @@ void Search(HWND hDlg)
     if (!Failed(hDlg))
         SetStatus(hDlg, Thousands(static_cast<long long>(lines.size())) + " found"
                             + (static_cast<int>(lines.size()) == LIBRARY_WINDOW_RESULTS ? " (the first ones)" : "") + " in "
-                            + CountsLine(library->Counts()));
+                            + totals);
 }
 
 void ShowSimilar(HWND hDlg)
@@ -442,6 +443,7 @@ void Import(HWND hDlg)
     if (import.refused.size() > static_cast<std::size_t>(REFUSED_SHOWN))
         report += "\n... and " + Thousands(static_cast<long long>(import.refused.size()) - REFUSED_SHOWN) + " more refused";
     MessageBox(hDlg, report.c_str(), "Import", MB_OK | (import.stopped ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
+    totals = CountsLine(library->Counts());
     FillTags(hDlg);
     Search(hDlg);
 }
@@ -463,6 +465,7 @@ BOOL Opening(HWND hDlg)
         Send(hDlg, ID_ALGORITHM, CB_ADDSTRING, 0, algorithm);
     }
     Send(hDlg, ID_ALGORITHM, CB_SETCURSEL, 0);
+    totals = CountsLine(library->Counts());
     FillTags(hDlg);
     ShowPicked(hDlg);
     SetDialogKeys(hDlg, LIBRARY_KEYS, static_cast<int>(std::size(LIBRARY_KEYS)));
