@@ -24,9 +24,9 @@ int Byte(char value) { return static_cast<unsigned char>(value); }
 
 class Sheet {
 public:
-    explicit Sheet(Printout& printout) : printout_(printout) {}
+    explicit Sheet(std::string& out) : out_(out) {}
 
-    void text(const char* text) { printout_.Text(text); }
+    void text(const char* text) { out_ += text; }
     // One number per instrument.
     void numbers(const char* format, const int (&values)[NUM_INSTRUMENTS])
     {
@@ -45,7 +45,7 @@ public:
     }
 
 private:
-    Printout& printout_;
+    std::string& out_;
 };
 
 // The eight columns of one field, as numbers less an offset.
@@ -117,12 +117,10 @@ char* Note1(char* s, int note)
     return s;
 }
 
-void PerfPrint(PCED* p)
+std::string PerfSheet(const PCED* p)
 {
-    Printout printout;
-    if (!printout.IsOpen())
-        return;
-    Sheet sheet(printout);
+    std::string text;
+    Sheet sheet(text);
     char name[sizeof p->PerfName + 1];
     for (std::size_t k = 0; k < sizeof p->PerfName; ++k)
         name[k] = p->PerfName[k];
@@ -141,4 +139,12 @@ void PerfPrint(PCED* p)
     wsprintf(line, "Effect Select : %s\n", Entry(Effect, Byte(p->Effect), effect));
     sheet.text(line);
     sheet.text("------\n\n");
+    return text;
+}
+
+void PerfPrint(PCED* p)
+{
+    Printout printout;
+    if (printout.IsOpen())
+        printout.Text(PerfSheet(p).c_str());
 }
