@@ -23,17 +23,21 @@ constexpr std::string_view USAGE =
     "OUT is written beside and renamed into place; a file that is there already (IN\n"
     "among them) is replaced only with --force.\n";
 
-// What OUT cannot get from a file that has nothing of its form.
-std::string NothingFor(OutputForm form)
+// What a file of the form takes from IN.
+Wanted WantedBy(OutputForm form)
 {
+    const auto fits = [form](const FoundRecord& record) { return FormHolds(form, record); };
     switch (form) {
-    case OutputForm::SysEx: return "It holds only effect banks, which have no System Exclusive form.";
-    case OutputForm::VoiceBankFile: return "It holds no voice bank to write as a .VCE file.";
-    case OutputForm::PerformanceBankFile: return "It holds no performance bank to write as a .PRF file.";
-    case OutputForm::EffectBankFile: return "It holds no effect bank to write as a .EFF file.";
+    case OutputForm::SysEx:
+        return {fits, "a bank or record with a System Exclusive form",
+                "It holds only effect banks, which have no System Exclusive form."};
+    case OutputForm::VoiceBankFile: return {fits, "a voice bank", "It holds no voice bank to write as a .VCE file."};
+    case OutputForm::PerformanceBankFile:
+        return {fits, "a performance bank", "It holds no performance bank to write as a .PRF file."};
+    case OutputForm::EffectBankFile: return {fits, "an effect bank", "It holds no effect bank to write as a .EFF file."};
     case OutputForm::Unknown: break;
     }
-    return "It holds nothing to write there.";
+    return {fits, "", ""};
 }
 
 int Convert(const std::vector<std::string>& arguments)
@@ -52,8 +56,7 @@ int Convert(const std::vector<std::string>& arguments)
     const std::optional<ToolInput> input = ReadInput(in);
     if (!input)
         return TOOL_FILE_FAILED;
-    const auto chosen = ChosenRecords(*input, bank, [form](const FoundRecord& record) { return FormHolds(form, record); },
-                                      NothingFor(form));
+    const auto chosen = ChosenRecords(*input, bank, WantedBy(form));
     if (!chosen)
         return TOOL_FILE_FAILED;
     if (chosen->size() > 1)

@@ -36,22 +36,16 @@ struct Choice {
     std::optional<int> performance;
 };
 
-std::string NoSheetsIn(const Choice& choice)
+// The records with the sheets asked for.
+Wanted WantedBy(const Choice& choice)
 {
     if (choice.voice)
-        return "It holds no voice bank.";
+        return {[](const FoundRecord& record) { return record.kind == RecordKind::VoiceBank; }, "a voice bank",
+                "It holds no voice bank."};
     if (choice.performance)
-        return "It holds no performance bank.";
-    return "It holds no voice or performance: only those have sheets.";
-}
-
-bool Fits(const Choice& choice, const FoundRecord& record)
-{
-    if (choice.voice)
-        return record.kind == RecordKind::VoiceBank;
-    if (choice.performance)
-        return record.kind == RecordKind::PerformanceBank;
-    return HasSheets(record);
+        return {[](const FoundRecord& record) { return record.kind == RecordKind::PerformanceBank; }, "a performance bank",
+                "It holds no performance bank."};
+    return {HasSheets, "a voice or performance", "It holds no voice or performance: only those have sheets."};
 }
 
 std::vector<PdfSheet> SheetsOf(const Choice& choice, const std::vector<const FoundRecord*>& records)
@@ -101,8 +95,7 @@ int Print(const std::vector<std::string>& arguments)
     const std::optional<ToolInput> input = ReadInput(in);
     if (!input)
         return TOOL_FILE_FAILED;
-    const auto chosen = ChosenRecords(*input, bank, [&choice](const FoundRecord& record) { return Fits(choice, record); },
-                                      NoSheetsIn(choice));
+    const auto chosen = ChosenRecords(*input, bank, WantedBy(choice));
     if (!chosen)
         return TOOL_FILE_FAILED;
     if ((choice.voice || choice.performance) && chosen->size() > 1)

@@ -5,8 +5,7 @@
 #include "tool_records.h"
 
 std::optional<std::vector<const FoundRecord*>> ChosenRecords(const ToolInput& input, std::optional<int> bank,
-                                                              const std::function<bool(const FoundRecord&)>& fits,
-                                                              const std::string& missing)
+                                                              const Wanted& wanted)
 {
     const std::vector<FoundRecord>& records = input.contents.records;
     std::vector<const FoundRecord*> chosen;
@@ -18,18 +17,19 @@ std::optional<std::vector<const FoundRecord*>> ChosenRecords(const ToolInput& in
             return std::nullopt;
         }
         const FoundRecord& record = records[static_cast<std::size_t>(*number - 1)];
-        if (fits && !fits(record)) {
-            FileError(input.path, "Its bank " + std::to_string(*number) + " is " + KindWords(record.kind) + ": " + missing);
+        if (!wanted.fits(record)) {
+            FileError(input.path, "Its bank " + std::to_string(*number) + " is " + KindWords(record.kind) + ", not "
+                                      + wanted.words + ".");
             return std::nullopt;
         }
         chosen.push_back(&record);
         return chosen;
     }
     for (const FoundRecord& record : records)
-        if (!fits || fits(record))
+        if (wanted.fits(record))
             chosen.push_back(&record);
     if (chosen.empty()) {
-        FileError(input.path, missing);
+        FileError(input.path, wanted.missing);
         return std::nullopt;
     }
     return chosen;
