@@ -10,6 +10,7 @@
 #include "msgbox.h"
 #include "problem.h"
 #include "profile.h"
+#include "sheet_export.h"
 
 SYSBD sy{};
 
@@ -104,6 +105,7 @@ BOOL Open(HWND hDlg)
         SendPatchToSynth(&sy);
     OpenEditSession(setupEdits);
     EditPageOpened(hDlg, "SYSSETUP");
+    EnableMenuItem(GetMenu(hDlg), CMD_EXPORT_PDF, MF_GRAYED);   // MENU1's export is the voice and performance editors'
     return TRUE;
 }
 

@@ -11,7 +11,9 @@
 #include "mpu_test.h"
 #include "msgbox.h"
 #include "opendlg.h"
+#include "printout.h"
 #include "problem.h"
+#include "sheet_export.h"
 #include "tx81zabo.h"
 #include "tx81zbkv.h"
 #include "tx81zdia.h"
@@ -271,6 +273,15 @@ void Receive(HWND hDlg)
     change.Replaced();
 }
 
+// The sheet of the voice as the page shows it, moves since the last save point included.
+void ExportSheet(HWND hDlg)
+{
+    VCED voice = vb;
+    ACED additional = ab;
+    v1->SaveVoice(&voice, &additional);
+    ExportSheetPdf(hDlg, SheetTitle(voice.voicename, sizeof voice.voicename), VoiceSheet(&voice, &additional));
+}
+
 void ShowPage2(HWND hDlg)
 {
     v1->SaveVoice(&vb, &ab);
@@ -292,6 +303,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
     case ID_TRANSPOSE: v1->Transpose.IsUpdated(notification); break;
     case ID_PAGE: ShowPage2(hDlg); break;
     case CMD_PRINT: VoicePrint(&vb, &ab); break;
+    case CMD_EXPORT_PDF: ExportSheet(hDlg); break;
     case CMD_SEND:
         v1->SaveVoice(&vb, &ab);
         SendPatchToSynth();
