@@ -47,6 +47,21 @@ constexpr RecordWords RECORD_WORDS[] = {
     {RecordKind::System, "a system setup", "System Setup", "a TX81Z system setup", "the system setup"},
 };
 
+// Where a bank's entries keep their names: the slot size and the name's
+// place in it (the packed voice's bytes 57..66, the packed performance's
+// 66..75, an .EFF slot's 55..64 after its 55 effect bytes).
+struct BankSlots {
+    RecordKind kind;
+    std::size_t slotSize;
+    std::size_t nameOffset;
+};
+constexpr BankSlots BANK_SLOTS[] = {
+    {RecordKind::VoiceBank, TX81Z_VOICE_SLOT_SIZE, 57},
+    {RecordKind::PerformanceBank, TX81Z_PERF_SLOT_SIZE, 66},
+    {RecordKind::EffectBank, EFFECT_BANK_SIZE / 32, TX81Z_EFFECT_SIZE},
+};
+constexpr std::size_t ENTRY_NAME_SIZE = 10;
+
 const RecordWords& WordsOf(RecordKind kind)
 {
     return *std::find_if(std::begin(RECORD_WORDS), std::end(RECORD_WORDS),
@@ -308,6 +323,7 @@ FileRead ReadFileContents(const std::string& path)
     }
     read.ok = true;
     read.contents = ReadContents(file.bytes, path);
+    read.bytes = std::move(file.bytes);
     if (!EndsWithNoCase(path, ".syx") || read.contents.records.size() != 1)
         return read;
     FoundRecord& only = read.contents.records.front();
@@ -326,6 +342,24 @@ std::vector<const FoundRecord*> RecordsOf(const FileContents& contents, RecordKi
         if (record.kind == kind)
             found.push_back(&record);
     return found;
+}
+
+std::string BankEntryName(RecordKind bank, std::span<const std::uint8_t> data, std::size_t entry)
+{
+    const auto slots = std::find_if(std::begin(BANK_SLOTS), std::end(BANK_SLOTS),
+                                    [bank](const BankSlots& layout) { return layout.kind == bank; });
+    if (slots == std::end(BANK_SLOTS))
+        return {};
+    const std::size_t from = entry * slots->slotSize + slots->nameOffset;
+    if (from + ENTRY_NAME_SIZE > data.size())
+        return {};
+    std::string name;
+    for (std::uint8_t byte : data.subspan(from, ENTRY_NAME_SIZE)) {
+        if (byte == 0)
+            break;
+        name.push_back(byte < ' ' || byte > '~' ? '?' : static_cast<char>(byte));
+    }
+    return name;
 }
 
 std::string_view RecordKindWords(RecordKind kind) { return WordsOf(kind).noun; }

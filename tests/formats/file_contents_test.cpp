@@ -174,6 +174,29 @@ TEST(FileContents, SingleVoiceIsItsVcedWithTheAcedBesideIt)
     EXPECT_EQ(WhyNoRecordOf(alone, RecordKind::Voice, acedDump.size()), "It holds no single voice.");
 }
 
+TEST(FileContents, BankEntriesAreNamedWhereTheirSlotsKeepThem)
+{
+    const Bytes voices = Body(Voices());
+    const Bytes performanceDump = Performances();
+    const Bytes pmem(performanceDump.begin() + 16, performanceDump.begin() + 16 + 2432);
+    Bytes effects(EFFECT_BANK_SIZE, 0x11);
+    const std::string effectName = "Hall  \x01 XY";   // a control byte among the letters
+    std::copy(effectName.begin(), effectName.end(), effects.begin() + 31 * 65 + 55);
+    effects[3 * 65 + 55] = 'A';
+    effects[3 * 65 + 56] = 0;   // a name ended early
+    struct Case {
+        RecordKind bank;
+        const Bytes* data;
+        std::size_t entry;
+        const char* name;
+    };
+    for (const Case& c : {Case{RecordKind::VoiceBank, &voices, 0, "GrandPiano"}, Case{RecordKind::VoiceBank, &voices, 31, "Hand Drum "},
+                          Case{RecordKind::PerformanceBank, &pmem, 0, "AcustcGuit"}, Case{RecordKind::PerformanceBank, &pmem, 31, "SINGLE    "},
+                          Case{RecordKind::EffectBank, &effects, 31, "Hall  ? XY"}, Case{RecordKind::EffectBank, &effects, 3, "A"},
+                          Case{RecordKind::VoiceBank, &voices, 32, ""}, Case{RecordKind::Voice, &voices, 0, ""}})
+        EXPECT_EQ(BankEntryName(c.bank, *c.data, c.entry), c.name) << RecordKindWords(c.bank) << " " << c.entry;
+}
+
 TEST(FileContents, ForeignMessagesAreNamedWhereTheyStand)
 {
     const FileContents contents = ReadContents(joined({Dx7Bank(), Voices(), fromHex("F0 41 10 42 F7")}), "mixed.syx");
