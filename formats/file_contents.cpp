@@ -164,17 +164,41 @@ std::string At(std::size_t offset)
     return " at byte " + std::to_string(offset);
 }
 
+// What keeps a dump of the instrument from giving its record.
+enum class DumpDamage { None, ByteCount, CutOff, NoEnd, TooLong, TopBitSet };
+
+DumpDamage DamageKindOf(const ScannedMessage& message)
+{
+    if (!message.countFits)
+        return DumpDamage::ByteCount;
+    if (message.data.empty() || message.size < message.expectedSize)
+        return DumpDamage::CutOff;
+    if (!message.complete)
+        return DumpDamage::NoEnd;   // all its bytes, but no F7 where it ends
+    if (message.size > message.expectedSize)
+        return DumpDamage::TooLong;
+    if (!message.sevenBit)
+        return DumpDamage::TopBitSet;
+    return DumpDamage::None;
+}
+
+std::string OfSize(const ScannedMessage& message)
+{
+    return " (" + std::to_string(message.size) + " of " + std::to_string(message.expectedSize) + " bytes)";
+}
+
 // Why a dump of the instrument holds no record, or an empty text when it does.
 std::string DamageOf(const ScannedMessage& message)
 {
     const std::string what(message.format->description);
-    if (!message.countFits)
-        return what + " whose byte count does not fit it" + At(message.offset);
-    if (message.data.empty() || !message.complete || message.size != message.expectedSize)
-        return what + " cut off" + At(message.offset) + " (" + std::to_string(message.size) + " of "
-            + std::to_string(message.expectedSize) + " bytes)";
-    if (!message.sevenBit)
-        return what + " holding bytes that no MIDI message can hold" + At(message.offset);
+    switch (DamageKindOf(message)) {
+    case DumpDamage::None: break;
+    case DumpDamage::ByteCount: return what + " whose byte count does not fit it" + At(message.offset);
+    case DumpDamage::CutOff: return what + " cut off" + At(message.offset) + OfSize(message);
+    case DumpDamage::NoEnd: return what + " without its end byte (F7)" + At(message.offset);
+    case DumpDamage::TooLong: return what + " longer than its kind" + At(message.offset) + OfSize(message);
+    case DumpDamage::TopBitSet: return what + " holding bytes that no MIDI message can hold" + At(message.offset);
+    }
     return {};
 }
 
@@ -373,12 +397,15 @@ std::string WhyNoRecordOf(const FileContents& contents, RecordKind wanted, std::
     for (const ScannedMessage& message : contents.messages) {
         if (message.kind != MessageKind::Tx81zDump || RecordKindOf(message.format->kind) != wanted || DamageOf(message).empty())
             continue;
-        std::string unit = words.unit;
-        if (!message.countFits)
-            return "Its byte count does not fit " + unit + ".";
-        if (message.data.empty() || !message.complete || message.size != message.expectedSize)
-            return "It ends before " + unit + " does (" + std::to_string(message.size) + " of "
-                + std::to_string(message.expectedSize) + " bytes).";
+        const std::string unit = words.unit;
+        switch (DamageKindOf(message)) {
+        case DumpDamage::ByteCount: return "Its byte count does not fit " + unit + ".";
+        case DumpDamage::CutOff: return "It ends before " + unit + " does" + OfSize(message) + ".";
+        case DumpDamage::NoEnd: return "It has no end byte (F7) after " + unit + ".";
+        case DumpDamage::TooLong: return "It is longer than " + unit + OfSize(message) + ".";
+        case DumpDamage::TopBitSet:
+        case DumpDamage::None: break;
+        }
         return "It holds bytes inside " + unit + " that no MIDI message can hold.";
     }
     for (const ScannedMessage& message : contents.messages)
