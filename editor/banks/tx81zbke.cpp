@@ -36,6 +36,7 @@ void AuditionEffect(int ix)
 const BankLibrary EFFECT_LIBRARY = {
     .bank = reinterpret_cast<char*>(eff_bnk),
     .size = static_cast<int>(sizeof eff_bnk),
+    .kind = RecordKind::EffectBank,
     .pattern = "*.EFF",
     .extension = ".EFF",
     .clearCaption = "REMOVE (=CLEAR) ALL EFFECTS FROM BANK?",

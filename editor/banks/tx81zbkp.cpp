@@ -128,8 +128,6 @@ PCED* pb0 = nullptr;
 namespace {
 
 constexpr char NAMED_FORMAT = 0x7E;
-// A bank of performances travels as the named dump "LM  8976PM".
-constexpr BankFrame PMEM_FRAME = {.format = NAMED_FORMAT, .name = PMEM_NAME};
 
 const char* PerfName(int ix) { return pmem_bnk.p[ix].PerfName; }
 void UnpackPerf(int ix) { Pmem2Pced(static_cast<unsigned>(ix), pb0, &pmem_bnk); }
@@ -148,6 +146,7 @@ void AuditionPerf(int ix)
 const BankLibrary PERF_LIBRARY = {
     .bank = reinterpret_cast<char*>(&pmem_bnk),
     .size = static_cast<int>(sizeof pmem_bnk),
+    .kind = RecordKind::PerformanceBank,
     .pattern = "*.PRF",
     .extension = ".PRF",
     .clearCaption = "REMOVE (=CLEAR) ALL PERFORMANCES FROM BANK?",
@@ -158,7 +157,6 @@ const BankLibrary PERF_LIBRARY = {
     .Unpack = UnpackPerf,
     .ListDialog = READPERFDLG,
     .state = &bank_state,
-    .frame = &PMEM_FRAME,
     .listLabel = "&Performances:",
     .entryCommentLabel = "Performance &comment:",
     .Audition = AuditionPerf,
