@@ -123,9 +123,8 @@ std::optional<ToolInput> OpenInput(const std::string& path)
     ToolInput input;
     input.path = path;
     input.contents = std::move(read.contents);
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0)
-        input.size = static_cast<std::size_t>(info.st_size);
+    input.bytes = std::move(read.bytes);   // a vector moved keeps its buffer: the messages still point into it
+    input.size = input.bytes.size();
     return input;
 }
 

@@ -12,6 +12,7 @@ struct ToolInput {
     std::string path;
     std::size_t size = 0;      // the file's length in bytes
     FileContents contents;
+    std::vector<std::uint8_t> bytes;   // the file's bytes; the messages of contents point into them
 };
 
 // Reads the file; when it cannot be read, prints one line

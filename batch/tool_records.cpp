@@ -40,35 +40,14 @@ const KindFacts* FactsOf(RecordKind kind)
     return found == std::end(KINDS) ? nullptr : found;
 }
 
-// Where entry ix's name stands in the record's bytes, or nullptr.
-const std::uint8_t* NameBytes(const FoundRecord& record, std::size_t ix)
+// A single record's name bytes, or nullptr for a record that has none.
+const std::uint8_t* SingleNameBytes(const FoundRecord& record)
 {
-    std::size_t at = 0;
-    std::size_t size = 0;
-    switch (record.kind) {
-    case RecordKind::VoiceBank:
-        at = ix * sizeof(VMEM_VOICE) + offsetof(VMEM_VBDF, voicename);
-        size = sizeof(VMEM);
-        break;
-    case RecordKind::PerformanceBank:
-        at = ix * sizeof(PMEM_PERF) + offsetof(PMEM_PERF, PerfName);
-        size = sizeof(PMEM);
-        break;
-    case RecordKind::EffectBank:
-        at = ix * sizeof(EFFBNK) + offsetof(EFFBNK, EffName);
-        size = 32 * sizeof(EFFBNK);
-        break;
-    case RecordKind::Voice:
-        at = offsetof(VCED, voicename);
-        size = sizeof(VCED);
-        break;
-    case RecordKind::Performance:
-        at = offsetof(PCED, PerfName);
-        size = sizeof(PCED);
-        break;
-    default: return nullptr;
-    }
-    return record.data.size() == size ? record.data.data() + at : nullptr;
+    if (record.kind == RecordKind::Voice && record.data.size() == sizeof(VCED))
+        return record.data.data() + offsetof(VCED, voicename);
+    if (record.kind == RecordKind::Performance && record.data.size() == sizeof(PCED))
+        return record.data.data() + offsetof(PCED, PerfName);
+    return nullptr;
 }
 
 const COMMENT32* CommentsOf(const FoundRecord& record)
@@ -127,12 +106,14 @@ std::size_t EntryCount(const FoundRecord& record)
 
 std::string EntryName(const FoundRecord& record, std::size_t ix)
 {
-    const std::uint8_t* bytes = NameBytes(record, ix);
-    if (bytes == nullptr)
-        return "";
     std::string name;
-    for (std::size_t k = 0; k < NAME_SIZE && bytes[k] != 0; ++k)
-        name += bytes[k] < 0x20 || bytes[k] > 0x7E ? '?' : static_cast<char>(bytes[k]);
+    if (EntryCount(record) > 0) {
+        name = BankEntryName(record.kind, record.data, ix);
+    } else if (const std::uint8_t* bytes = SingleNameBytes(record)) {
+        // A single record's name shown as BankEntryName shows a bank's entry.
+        for (std::size_t k = 0; k < NAME_SIZE && bytes[k] != 0; ++k)
+            name += bytes[k] < ' ' || bytes[k] > '~' ? '?' : static_cast<char>(bytes[k]);
+    }
     name.resize(NAME_SIZE, ' ');
     return name;
 }

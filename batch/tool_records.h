@@ -12,10 +12,10 @@ std::string KindWords(RecordKind kind);
 
 // How many entries a bank has (32), or 0 for a single record.
 std::size_t EntryCount(const FoundRecord& record);
-// Entry ix's name (0..EntryCount - 1) as the bank list shows it: its ten
-// characters up to a 0 byte, padded with spaces to ten; a byte no terminal
-// shows (a control character, one above 0x7E) as "?". A single voice or
-// performance gives its own name; other records "".
+// Entry ix's name (0..EntryCount - 1) as the bank list shows it
+// (BankEntryName: its ten characters up to a 0 byte, a byte outside
+// printable ASCII as "?"), padded with spaces to ten. A single voice or
+// performance gives its own name; other records ten spaces.
 std::string EntryName(const FoundRecord& record, std::size_t ix);
 
 // The bank's comment and entry ix's comment, "" where there are none.
