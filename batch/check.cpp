@@ -42,7 +42,11 @@ void Report(const ToolInput& input, const FoundRecord& record)
         line += record.hasComments ? ", a bank file with comments" : ", a bank file";
     else if (record.hasComments)
         line += ", comments in " + CommentFileOf(input.path);
-    std::printf("%s; %s\n", line.c_str(), OpenedBy(record.kind).c_str());
+    std::string opened = OpenedBy(record.kind);
+    const std::size_t alike = RecordsOf(input.contents, record.kind).size();
+    if (EntryCount(record) > 0 && alike > 1)
+        opened.insert(opened.size() - 1, ", asking which of the " + std::to_string(alike));
+    std::printf("%s; %s\n", line.c_str(), opened.c_str());
 }
 
 // The problems of one file, each printed; true when there are none.

@@ -19,6 +19,7 @@ TEST(ToolCheck, EachBankAndWhatOpensIt)
     Write(dir, "bank.PRF", Performances().substr(16, 2432));
     Write(dir, "commented.syx", Voices());
     Write(dir, "commented.syx.cmt", CommentRecord("kept beside", {}));
+    Write(dir, "two.syx", Voices() + Presets());
     struct Case {
         const char* file;
         std::vector<std::string> lines;   // after "FILE: "
@@ -28,6 +29,11 @@ TEST(ToolCheck, EachBankAndWhatOpensIt)
                   {"bank 1 at byte 7: 32 voices, device 1, checksum ok; the voice editor opens it (Open Bank...)",
                    "bank 2 at byte 4111: 32 performances, device 1, checksum ok; the performance editor opens it (Open Bank...)",
                    "bank 3 at byte 6561: voice, device 1, checksum ok; the editors open banks only; tx81z-sim --load takes it"}},
+             Case{"two.syx",
+                  {"bank 1 at byte 0: 32 voices, device 1, checksum ok; the voice editor opens it (Open Bank..., asking "
+                   "which of the 2)",
+                   "bank 2 at byte 4104: 32 voices, device 1, checksum ok; the voice editor opens it (Open Bank..., asking "
+                   "which of the 2)"}},
              Case{"bank.VCE", {"bank 1 at byte 0: 32 voices, device 1, checksum ok, a bank file with comments; the voice "
                                "editor opens it (Open Bank...)"}},
              Case{"bank.PRF", {"bank 1: 32 performances, a bank file; the performance editor opens it (Open Bank...)"}},
