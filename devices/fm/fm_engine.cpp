@@ -88,11 +88,15 @@ void FmEngine::rebuild()
 
 void FmEngine::silence()
 {
+    for (std::size_t k = 0; k < state_.size(); ++k) {
+        InstrumentState& state = state_[k];
+        state.lastPitch = soundingPitch(static_cast<int>(k));
+        state.lastVoice = -1;
+        state.heldCount = 0;
+    }
     for (Voice& voice : voices_)
         voice.active = false;
     pendingCount_ = 0;
-    for (InstrumentState& state : state_)
-        state.heldCount = 0;
 }
 
 FmLfo& FmEngine::lfoOf(int instrument)
