@@ -7,6 +7,7 @@
 
 #include "fm_event_queue.h"
 #include "fm_lfo.h"
+#include "fm_limiter.h"
 #include "fm_note.h"
 #include "fm_setup.h"
 
@@ -130,6 +131,7 @@ private:
     FmLfo& lfoOf(int instrument);
     FmNoteModulation modulationOf(const Voice& voice) const;
     void renderStep(float* stereo, int frames);
+    void blockDc(const float* left, const float* right, float* stereo, int frames);
 
     float sampleRate_;
     FmEventQueue queue_;
@@ -144,6 +146,7 @@ private:
     int pendingCount_ = 0;
     std::array<int, 16> alternateNext_{};         // alternate assign: the next instrument by channel
     std::uint64_t clock_ = 0;                     // counts note starts and releases
-    float dcIn_[2] = {0, 0};
+    float dcIn_[2] = {0, 0};                      // the outputs' high pass
     float dcOut_[2] = {0, 0};
+    FmLimiter limiter_;
 };
