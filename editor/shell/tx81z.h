@@ -1,4 +1,4 @@
-// The main window: the program's window class, its entry function, and the help command the editors call.
+// The main window: the program's window class and its entry function.
 #pragma once
 #include "wcl.h"
 
@@ -31,6 +31,3 @@ private:
 // first instance, opens the main window and runs the message loop; returns
 // the quit code.
 int WINMAIN(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow);
-
-// Opens the help file's index, owned by the active window.
-void Help();

@@ -1,4 +1,4 @@
-// Voice editor page 1: the current voice, the page's dialog procedure, its title and the MPU-401 test box.
+// Voice editor page 1: the current voice, the page's dialog procedure and its title.
 #pragma once
 #include "tx81zmid.h"
 #include "tx81zvc1.h"
@@ -18,5 +18,3 @@ VoicePage1* Reset_ScreenAndSynth(HWND hDlg, VoicePage1* page, int toSynth);
 RECT EnvelopeBox(HWND hDlg, int ix);
 // "TX81Z - Voice Editor  <bank file> [<voice name>]   Page <page> of 2 " as the dialog's title.
 void UpdateWindowName(HWND hDlg, int page);
-// Shows the interface's version and revision in a message box.
-void TestMPU();

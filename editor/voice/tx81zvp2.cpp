@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "edit_session.h"
+#include "help.h"
 #include "problem.h"
-#include "tx81z.h"
 #include "tx81zabo.h"
 #include "tx81zdia.h"
 #include "tx81zeff.h"

@@ -4,16 +4,16 @@
 #include <cstring>
 
 #include "edit_session.h"
+#include "help.h"
 #include "home_dir.h"
+#include "mpu_test.h"
 #include "problem.h"
-#include "tx81z.h"
 #include "tx81zabo.h"
 #include "tx81zbkp.h"
 #include "tx81zeff.h"
 #include "tx81zpe2.h"
 #include "tx81zppr.h"
 #include "tx81zsys.h"
-#include "tx81zvp1.h"
 
 PCED p{};
 

@@ -5,13 +5,13 @@
 
 #include "edit_session.h"
 #include "envelope_graph.h"
+#include "help.h"
 #include "home_dir.h"
 #include "initvoice.h"
-#include "io401.h"
+#include "mpu_test.h"
 #include "msgbox.h"
 #include "opendlg.h"
 #include "problem.h"
-#include "tx81z.h"
 #include "tx81zabo.h"
 #include "tx81zbkv.h"
 #include "tx81zdia.h"
@@ -359,18 +359,4 @@ void UpdateWindowName(HWND hDlg, int page)
     char title[150];
     wsprintf(title, "TX81Z - Voice Editor  %.60s [%-10.10s]   Page %d of 2 %s", OpenName, name, page, CompareTitle());
     SetWindowText(hDlg, title);
-}
-
-void TestMPU()
-{
-    char version = 0;
-    char revision = 0;
-    midi->TestMPU(&version, &revision);
-    char text[64];
-    const signed char signedVersion = static_cast<signed char>(version);
-    if (static_cast<unsigned char>(version) == 0xFF)   // what a read that timed out leaves
-        wsprintf(text, "No MPU-401 answers at port %x", MPU_PORT_DATA);
-    else
-        wsprintf(text, "Version: %d.%d, Revision: %c", signedVersion >> 4, version & 0x0F, revision + 64);
-    MessageBox(GetActiveWindow(), text, "Test MPU-401", MB_OK);
 }

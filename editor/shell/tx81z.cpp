@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "help.h"
 #include "home_dir.h"
 #include "link_status.h"
+#include "mt260pe.h"
 #include "openfile.h"
 #include "profile.h"
 #include "tx81zabo.h"
@@ -17,7 +19,6 @@
 #include "tx81zbkv.h"
 #include "tx81zcon.h"
 #include "tx81zeff.h"
-#include "mt260pe.h"
 #include "tx81zmid.h"
 #include "tx81zpe1.h"
 #include "tx81zsys.h"
@@ -73,8 +74,6 @@ Tx81zMidi* NewMidiLink()
 }
 
 } // namespace
-
-void Help() { WinHelp(GetActiveWindow(), "wexohelp.hlp", HELP_INDEX, 0); }
 
 void MainWindow::Register()
 {

@@ -5,13 +5,13 @@
 #include <initializer_list>
 
 #include "edit_session.h"
+#include "help.h"
 #include "home_dir.h"
+#include "mpu_test.h"
 #include "problem.h"
-#include "tx81z.h"
 #include "tx81zbke.h"
 #include "tx81zchd.h"
 #include "tx81zsys.h"
-#include "tx81zvp1.h"
 
 EFFBD ef{};
 
