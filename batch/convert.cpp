@@ -21,7 +21,7 @@ constexpr std::string_view USAGE =
     "IN is any file Wexo reads. --bank N picks bank N of IN (numbered as wexo-tool\n"
     "list numbers them) where it holds several that OUT can hold.\n"
     "OUT is written beside and renamed into place; a file that is there already (IN\n"
-    "among them) is replaced only with --force.\n";
+    "among them, and the comment file of a .syx OUT) is replaced only with --force.\n";
 
 // What a file of the form takes from IN.
 Wanted WantedBy(OutputForm form)

@@ -62,6 +62,7 @@ int Merge(const std::vector<std::string>& arguments)
     if (OutputFormOf(out) != OutputForm::SysEx)
         return UsageError("merge", "OUT must end in .syx", USAGE);
     Merged merged;
+    merged.output.commentsBeside = true;
     bool good = true;
     for (std::size_t k = 1; k < parsed.words.size(); ++k)
         good = Take(parsed.words[k], merged) && good;

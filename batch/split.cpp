@@ -82,7 +82,7 @@ int Split(const std::vector<std::string>& arguments)
         return TOOL_FILE_FAILED;
     struct stat info {};
     for (const Piece& piece : pieces) {
-        for (const std::string& path : {piece.path, piece.output.comments.empty() ? std::string() : CommentFileOf(piece.path)})
+        for (const std::string& path : {piece.path, piece.output.commentsBeside ? CommentFileOf(piece.path) : std::string()})
             if (!force && !path.empty() && ::lstat(path.c_str(), &info) == 0)
                 return FileError(path, "It exists already: --force replaces it.");
     }

@@ -193,6 +193,7 @@ OutputBytes OutputOf(const FoundRecord& record, OutputForm form)
     }
     const std::uint8_t* comments = record.hasComments ? record.comments.data() : nullptr;
     if (form == OutputForm::SysEx) {
+        output.commentsBeside = true;
         output.bytes = DumpFileOf(record.kind, record.data, record.aced, DeviceOf(record));
         if (comments != nullptr)
             output.comments.assign(comments, comments + COMMENT_RECORD_SIZE);
@@ -230,9 +231,18 @@ bool WriteOutput(const std::string& path, const std::vector<std::uint8_t>& bytes
 bool WriteOutputs(const std::string& path, const OutputBytes& output, bool force)
 {
     const std::string commentFile = CommentFileOf(path);
-    if (!output.comments.empty() && !force && Exists(commentFile)) {
+    const bool staleComments = output.commentsBeside && Exists(commentFile);
+    if (staleComments && !force) {
         FileError(commentFile, "It exists already: --force replaces it.");
         return false;
     }
-    return WriteOutput(path, output.bytes, force) && (output.comments.empty() || WriteOutput(commentFile, output.comments, force));
+    if (!WriteOutput(path, output.bytes, force))
+        return false;
+    if (!output.comments.empty())
+        return WriteOutput(commentFile, output.comments, force);
+    if (staleComments && ::unlink(commentFile.c_str()) != 0) {
+        FileError(commentFile, std::string("It belongs to the file before and cannot be removed (") + std::strerror(errno) + ").");
+        return false;
+    }
+    return true;
 }

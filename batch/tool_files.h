@@ -56,6 +56,7 @@ extern const char* const OUTPUT_FORMS;
 struct OutputBytes {
     std::vector<std::uint8_t> bytes;
     std::vector<std::uint8_t> comments;
+    bool commentsBeside = false;   // a .syx file: its comments live in NAME.syx.cmt
     std::string problem;
 };
 OutputBytes OutputOf(const FoundRecord& record, OutputForm form);
@@ -70,9 +71,11 @@ std::string ExtensionOf(OutputForm form);
 // without it either. On failure prints "wexo-tool: FILE: REASON" and gives
 // false.
 bool WriteOutput(const std::string& path, const std::vector<std::uint8_t>& bytes, bool force);
-// The file and, when there are comments, its comment file beside it
-// (path + ".cmt"), each as WriteOutput does; the comment file is checked for
-// force before anything is written.
+// The file and, for a .syx file, its comment file beside it (path +
+// ".cmt"), each as WriteOutput does. The comment file belongs to the file:
+// one that is there is replaced (or, when the record has no comments,
+// removed) only with force, checked before anything is written, so that no
+// stale comments pass to the new file.
 bool WriteOutputs(const std::string& path, const OutputBytes& output, bool force);
 
 // The name of the comment file of a .syx file.

@@ -117,6 +117,11 @@ TEST(ToolConvert, NothingWrittenOverWithoutForce)
     const ToolRun forced = RunTool({"convert", voices, dir.file("there.VCE"), "--force"});
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
     EXPECT_EQ(dir.read("there.VCE"), Voices());
+    // The comments beside a .syx file replaced are its own: none pass to a bank that has none.
+    const ToolRun replaced = RunTool({"convert", voices, dir.file("there.syx"), "--force"});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
+    EXPECT_EQ(dir.read("there.syx"), Voices());
+    EXPECT_FALSE(Exists(dir.file("there.syx.cmt")));
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().string().find(".wexo-new-"), std::string::npos) << "a copy left: " << entry.path();
 }
