@@ -171,6 +171,11 @@ void CloseBank(const BankLibrary& library)
     *library.comments = nullptr;
 }
 
+const char* BankFileName(const BankLibrary& library)
+{
+    return *library.fileName ? ShownName(library.fileName) : "";
+}
+
 void BankChanged(const BankLibrary& library) { StateOf(library).changed = true; }
 
 void BankReplaced(const BankLibrary& library)
@@ -185,7 +190,8 @@ bool MaySetBankAside(const BankLibrary& library, HWND hDlg)
     if (!StateOf(library).changed)
         return true;
     char question[BANK_PATH_SIZE + 40];
-    std::snprintf(question, sizeof question, "Save changes to bank %s?", ShownName(library.fileName));
+    std::snprintf(question, sizeof question, "Save changes to the %s bank %s?", library.kind,
+                  ShownName(library.fileName));
     switch (MessageBox(hDlg, question, "Wexo", MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES: return SaveBank(library, hDlg);
     case IDNO: return true;

@@ -39,6 +39,7 @@ const BankLibrary EFFECT_LIBRARY = {
     .pattern = "*.EFF",
     .extension = ".EFF",
     .clearCaption = "REMOVE (=CLEAR) ALL EFFECTS FROM BANK?",
+    .kind = "effect",
     .fileName = MyFileName,
     .comments = &cmt,
     .current = &curr_eff,

@@ -151,6 +151,7 @@ const BankLibrary PERF_LIBRARY = {
     .pattern = "*.PRF",
     .extension = ".PRF",
     .clearCaption = "REMOVE (=CLEAR) ALL PERFORMANCES FROM BANK?",
+    .kind = "performance",
     .fileName = MyFileName,
     .comments = &cmt,
     .current = &curr_perf,

@@ -236,6 +236,7 @@ const BankLibrary VOICE_LIBRARY = {
     .pattern = "*.VCE",
     .extension = ".VCE",
     .clearCaption = "REMOVE (=CLEAR) ALL VOICES FROM BANK?",
+    .kind = "voice",
     .fileName = MyFileName,
     .comments = &cmt,
     .current = &curr_voice,

@@ -979,7 +979,7 @@ TEST_F(VoiceLibrarianTest, ChangesNoFileHasAreAskedAboutBeforeTheBankGoes)
         store();
         TheHeadlessBackend().queueAnswer(IDCANCEL);
         EXPECT_EQ(c.command(), c.stopped) << c.label;
-        EXPECT_EQ(texts(), (Lines{"Save changes to bank bank.vce?"})) << c.label;
+        EXPECT_EQ(texts(), (Lines{"Save changes to the voice bank bank.vce?"})) << c.label;
         EXPECT_EQ(TheHeadlessBackend().boxes()[0].style, MB_YESNOCANCEL | MB_ICONQUESTION);
         EXPECT_EQ(Name(vmem_bnk.vmem.vmem[0].vbdf.voicename), "Changed   ") << c.label;
 
@@ -1004,7 +1004,7 @@ TEST_F(VoiceLibrarianTest, ChangesNoFileHasAreAskedAboutBeforeTheBankGoes)
     TheHeadlessBackend().queueAnswer(IDNO);
     TheHeadlessBackend().queueAnswer(IDCANCEL);
     EXPECT_EQ(create(), 2);
-    EXPECT_EQ(texts(), (Lines{"Save changes to bank Untitled?", "Are You Sure?"}));
+    EXPECT_EQ(texts(), (Lines{"Save changes to the voice bank Untitled?", "Are You Sure?"}));
 }
 
 // Writes that fail half way: the file size limit stops the new copy at 1000 bytes.

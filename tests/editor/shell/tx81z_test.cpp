@@ -200,7 +200,43 @@ TEST_F(ShellTest, ClosingAnEditorOrTheProgramAsksFirstWhenABankHoldsChanges)
     std::vector<std::string> asked;
     for (const RecordedBox& box : TheHeadlessBackend().boxes())
         asked.push_back(box.text);
-    EXPECT_EQ(asked, std::vector<std::string>(4, "Save changes to bank Untitled?"));
+    EXPECT_EQ(asked, std::vector<std::string>(4, "Save changes to the voice bank Untitled?"));
+}
+
+// Each question names the bank it is about, so that the musician knows which
+// of the three would be saved.
+TEST_F(ShellTest, ClosingTheProgramNamesEachBankItAsksAbout)
+{
+    then([] { UserMenu(active(), 130); });   // the voice editor: "&Save " into the bank
+    then([] { UserMenu(active(), 504); });
+    then([] {
+        TheHeadlessBackend().queueAnswer(IDNO);
+        UserClose(active());
+    });
+    then([] { UserMenu(active(), 131); });   // the performance editor, the same
+    then([] { UserMenu(active(), 504); });
+    then([] {
+        TheHeadlessBackend().queueAnswer(IDNO);
+        UserClose(active());
+    });
+    then([] { UserMenu(active(), 134); });   // the effect editor, the same
+    then([] { UserMenu(active(), 504); });
+    then([] {
+        TheHeadlessBackend().queueAnswer(IDNO);
+        UserClose(active());
+    });
+    then([] {
+        TheHeadlessBackend().clearBoxes();
+        for (int k = 0; k < 3; ++k)
+            TheHeadlessBackend().queueAnswer(IDNO);
+    });
+    EXPECT_EQ(runProgram(), 0);
+    std::vector<std::string> asked;
+    for (const RecordedBox& box : TheHeadlessBackend().boxes())
+        asked.push_back(box.text);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Save changes to the voice bank Untitled?",
+                                               "Save changes to the performance bank Untitled?",
+                                               "Save changes to the effect bank Untitled?"}));
 }
 
 } // namespace
