@@ -67,6 +67,13 @@ bool WriteBank(const BankLibrary& library, const char* name, const char* absolut
     return true;
 }
 
+// A bank that travels in a bulk dump opens from a .syx file of it and saves
+// as one: the file dialogs list those files beside the bank's own.
+const char* SysExFilesOf(const BankLibrary& library)
+{
+    return library.frame ? "*.syx" : "";
+}
+
 // What a bank without file is called in the question before it is dropped.
 constexpr char UNTITLED[] = "Untitled";
 
@@ -113,6 +120,7 @@ int OpenBankFile(const BankLibrary& library, HWND hDlg)
     if (!MaySetBankAside(library, hDlg))
         return 2;
     std::snprintf(DefSpec, FILE_SPEC_SIZE, "%s", library.pattern);
+    std::snprintf(DefMoreSpec, FILE_SPEC_SIZE, "%s", SysExFilesOf(library));
     std::snprintf(DefExt, FILE_EXT_SIZE, "%s", library.extension);
     char openBefore[sizeof OpenName];
     std::memcpy(openBefore, OpenName, sizeof OpenName);
@@ -140,6 +148,7 @@ int OpenBankFile(const BankLibrary& library, HWND hDlg)
 bool SaveBankAs(const BankLibrary& library, HWND hDlg)
 {
     std::snprintf(SaDefSpec, FILE_SPEC_SIZE, "%s", library.pattern);
+    std::snprintf(SaDefMoreSpec, FILE_SPEC_SIZE, "%s", SysExFilesOf(library));
     std::snprintf(SaDefExt, FILE_EXT_SIZE, "%s", library.extension);
     ModalDialog saveAs("SaveAs_Dlg", SAVEASDLG, hDlg);
     if (saveAs.AskValue() != 1)
