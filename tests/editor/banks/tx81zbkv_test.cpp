@@ -688,8 +688,10 @@ TEST_F(VoiceLibrarianTest, EachVoiceKeepsItsCommentWhileTheListMovesAlsoAfterCan
     EXPECT_EQ(backOnFirst, "first");
     EXPECT_EQ(backOnSixth, "sixth");
     EXPECT_STREQ(cmt->GetElemComment(0), "first");
-    EXPECT_STREQ(cmt->GetElemComment(5), "sixth");
-    EXPECT_STREQ(cmt->GetBankComment(), "");
+    // Cancel is for the voice auditioned: the words in the fields stay too.
+    EXPECT_STREQ(cmt->GetElemComment(5), "typed, then cancelled");
+    EXPECT_STREQ(cmt->GetBankComment(), "cancelled too");
+    EXPECT_TRUE(bank_state.changed) << "comments no file has yet";
     EXPECT_EQ(curr_voice, 0);   // CANCEL picks nothing
 
     std::string shownAgain;
@@ -711,18 +713,49 @@ TEST_F(VoiceLibrarianTest, ACommentOf80CharactersKeeps79)
     EXPECT_EQ(std::string(cmt->GetElemComment(0)), std::string(79, 'v'));
 }
 
-TEST_F(VoiceLibrarianTest, ABankWithoutCommentsShowsEmptyFieldsAndStoresNone)
+TEST_F(VoiceLibrarianTest, ABankWithoutCommentsShowsEmptyFieldsAndGetsThemOnlyWhenSomethingIsTyped)
 {
     vmem_bnk = FixtureBank("preset-voices-B.syx");
     std::string bankComment = "?";
     then([&] { bankComment = text(BANK_COMMENT); });
-    type(BANK_COMMENT, "goes nowhere");
     pick(LIST, 9);
     click(IDOK);
     EXPECT_EQ(edit(), 1);
     EXPECT_EQ(bankComment, "");
-    EXPECT_EQ(cmt, nullptr);
+    EXPECT_EQ(cmt, nullptr) << "nothing typed, no comments made";
     EXPECT_EQ(curr_voice, 9);
+
+    // Words typed are kept, by OK and by Cancel alike.
+    for (const int button : {IDOK, IDCANCEL}) {
+        ResetLibrarian();
+        vmem_bnk = FixtureBank("preset-voices-B.syx");
+        type(BANK_COMMENT, "kept");
+        type(VOICE_COMMENT, "this one");
+        click(button);
+        edit();
+        ASSERT_NE(cmt, nullptr) << button;
+        EXPECT_STREQ(cmt->GetBankComment(), "kept") << button;
+        EXPECT_STREQ(cmt->GetElemComment(0), "this one") << button;
+        EXPECT_TRUE(bank_state.changed) << button;
+    }
+}
+
+// Close Bank releases the comments; what is typed afterwards goes into the
+// file at the next Save Bank, beside the bank, where the old record was.
+TEST_F(VoiceLibrarianTest, CommentsTypedAfterCloseBankAreSavedWithTheBank)
+{
+    openedBefore("preset-voices-C.syx", "c.vce", "C bank");
+    CloseVoiceBankFile();
+    ASSERT_EQ(cmt, nullptr);
+    type(BANK_COMMENT, "written again");
+    click(IDCANCEL);
+    edit();
+    save();
+    const std::string file = dir.read("c.vce");
+    ASSERT_EQ(file.size(), BANK_BYTES + COMMENT_BYTES);
+    EXPECT_EQ(BankCommentIn(file), "written again");
+    EXPECT_FALSE(bank_state.changed);
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
 }
 
 TEST_F(VoiceLibrarianTest, SaveVoiceStoresTheVoiceInItsSlotInMemoryOnly)
