@@ -134,7 +134,7 @@ int Verify(const BankDump& bank, bool askToUnprotect)
             return 2;
         MidiParam(P_MEMORY_PROTECT, GROUP_SYSBD).SendParam(0);
         if (Send(bank) != 0) {
-            Problem("Cannot send bank file");
+            SendProblem("Cannot send bank file");
             return 2;
         }
         return Verify(bank, false);
@@ -157,7 +157,7 @@ int SendBank(const BankDump& bank)
     if (!AskSendBank(bank.kind))
         return 2;
     if (Send(bank) != 0) {
-        Problem("Cannot send bank file");
+        SendProblem("Cannot send bank file");
         return 2;
     }
     return VerifyBankSends() ? Verify(bank, true) : 1;

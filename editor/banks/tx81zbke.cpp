@@ -28,7 +28,7 @@ void AuditionEffect(int ix)
     EFFBD record;
     std::memcpy(&record, &eff_bnk[ix].eff, sizeof record);
     if (!midi || midi->SndPatch(&record) < 0)
-        Problem("SndPatch EFFBD");
+        SendProblem("SndPatch EFFBD");
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ void AuditionPerf(int ix)
     PCED record = pb0 ? *pb0 : PCED{};
     Pmem2Pced(static_cast<unsigned>(ix), &record, &pmem_bnk);
     if (!midi || midi->SndPatch(&record) < 0)
-        Problem("SndPatch PCED");
+        SendProblem("SndPatch PCED");
 }
 
 }  // namespace

@@ -223,9 +223,9 @@ void AuditionVoice(int ix)
     ACED additional{};
     Vmem2VbAb(static_cast<unsigned>(ix), &voice, &additional, &vmem_bnk);
     if (!midi || midi->SndPatch(&additional) < 0)
-        Problem("SndPatch ACED");
+        SendProblem("SndPatch ACED");
     else if (midi->SndPatch(&voice) < 0)
-        Problem("SndPatch VCED");
+        SendProblem("SndPatch VCED");
 }
 
 }  // namespace

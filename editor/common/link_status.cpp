@@ -39,9 +39,14 @@ void Refresh()
 
 } // namespace
 
+std::string MidiInterfaceInUse()
+{
+    return interfaceName.empty() ? MIDI_SIMULATOR : interfaceName;
+}
+
 std::string InterfaceStatus()
 {
-    return std::string("MIDI interface: ") + (interfaceName.empty() ? MIDI_SIMULATOR : interfaceName.c_str());
+    return "MIDI interface: " + MidiInterfaceInUse();
 }
 
 std::string DeviceStatus()

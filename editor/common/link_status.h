@@ -25,6 +25,9 @@ void SetStatusLine(const char* text);
 // there with SetStatusLine is seen without a message box.
 bool StatusShown();
 
+// The name of the MIDI interface behind the MPU-401 now, as Configure lists it.
+std::string MidiInterfaceInUse();
+
 // The status lines' texts as they are now (the main window shows these).
 std::string InterfaceStatus();
 std::string DeviceStatus();

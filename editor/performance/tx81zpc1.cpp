@@ -236,7 +236,7 @@ void ShowPerfName(HWND hDlg, const PCED* p)
 void SendPatchToSynth(const PCED* p)
 {
     if (midi->SndPatch(p) < 0)
-        Problem("SndPatch PCED");
+        SendProblem("SndPatch PCED");
 }
 
 int GetPatchFromSynth(PCED* p)

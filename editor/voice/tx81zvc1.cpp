@@ -206,11 +206,11 @@ MidiPotentiometer* VoicePage1::SliderOf(int id)
 void SendPatchToSynth()
 {
     if (midi->SndPatch(&ab) < 0) {
-        Problem("SndPatch ACED");
+        SendProblem("SndPatch ACED");
         return;
     }
     if (midi->SndPatch(&vb) < 0) {
-        Problem("SndPatch VCED");
+        SendProblem("SndPatch VCED");
         return;
     }
     // A voice dump switches every operator on; the page may show some off.

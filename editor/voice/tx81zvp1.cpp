@@ -67,9 +67,9 @@ public:
         ACED additional;
         Get(image, voice, additional);
         if (midi->SndPatch(&additional) < 0)
-            Problem("SndPatch ACED");
+            SendProblem("SndPatch ACED");
         else if (midi->SndPatch(&voice) < 0)
-            Problem("SndPatch VCED");
+            SendProblem("SndPatch VCED");
         else if (!v1->AllOperatorsOn())
             v1->UpdOpsNonMute();
     }

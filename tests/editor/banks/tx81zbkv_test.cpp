@@ -774,7 +774,8 @@ TEST_F(VoiceLibrarianTest, SendBankFailureIsShown)
 {
     TheMachine().setInterfacePresent(false);
     EXPECT_EQ(send(), 2);
-    EXPECT_EQ(texts(), (Lines{"Sending the bank replaces the 32 internal voices of the TX81Z.", "Cannot send bank file"}));
+    EXPECT_EQ(texts(), (Lines{"Sending the bank replaces the 32 internal voices of the TX81Z.",
+                              std::string("Cannot send bank file") + NO_INTERFACE_HINT}));
 }
 
 TEST_F(VoiceLibrarianTest, SendBankAsksFirstAndCancelSendsNothing)
