@@ -121,9 +121,10 @@ int Verify(const BankDump& bank, bool askToUnprotect)
     }
     if (check.differ.empty()) {
         // A bank kept whole needs no answer: the main window's status says so
-        // when it is there, a box only when it is not.
+        // when it can be seen; an editor in front of it (where Send Bank is
+        // chosen) hides it, and a box says it there.
         SetStatusLine(Stored(bank).c_str());
-        if (!StatusShown())
+        if (!StatusSeen())
             Tell(Stored(bank), MB_ICONINFORMATION);
         return 1;
     }

@@ -97,10 +97,10 @@ void NoteMidiInterface(const std::string& name)
     Refresh();
 }
 
-bool StatusShown()
+bool StatusSeen()
 {
     const HWND hMain = StatusWindow();
-    return hMain && GetDlgItem(hMain, ID_STATUS_RESULT);
+    return hMain && GetDlgItem(hMain, ID_STATUS_RESULT) && GetActiveWindow() == hMain;
 }
 
 void SetStatusLine(const char* text)
