@@ -166,7 +166,9 @@ static_assert(pn[59].system == 0 && pn[59].pos == -9 && pn[59].sharp == 0);
 BOOL CHORD_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM)
 {
     switch (mess) {
-    case WM_INITDIALOG: return TRUE;
+    case WM_INITDIALOG:
+        SetWindowText(hDlg, "Chord Staff");   // the shared drawing surface's own caption names nothing
+        return TRUE;
     case WM_PAINT:
         chord_staff::MyPaint(hDlg);
         return FALSE;

@@ -8,6 +8,7 @@
 
 #include "audio.h"
 #include "bank_transfer.h"
+#include "home_dir.h"
 #include "io401.h"
 #include "link_status.h"
 #include "midi_interface.h"
@@ -36,6 +37,7 @@ constexpr const char* Chan_tab[] = {"OFF", "1", "2",  "3",  "4",  "5",  "6",  "7
 constexpr const char* Track_tab[] = {"TRK1", "TRK2", "TRK3", "TRK4", "TRK5", "TRK6", "TRK7", "TRK8", nullptr};
 
 char* DirString = nullptr;
+std::string HomeShown;   // the home directory as the dialog opened with it
 char* PrintString = nullptr;
 char PortString[4];
 Config* p = nullptr;
@@ -122,6 +124,9 @@ void SaveSettings(HWND hDlg)
     settingsSaved = true;
     DirString[PATH_BUFFER - 1] = '\0';
     Keep("Wexo", "Home", DirString);
+    // A new home counts at once: the editors' dump files go there from now on.
+    if (HomeShown != DirString)
+        MoveHome(DirString);
     PrintString[PATH_BUFFER - 1] = '\0';
     Keep("Wexo", "Printer", PrintString);
 
@@ -212,6 +217,7 @@ Config::Config(HWND hDlg)
       VerifySend(hDlg, ID_VERIFY_SEND, VerifyBankSends() ? 1 : 0)
 {
     GetProfileString("Wexo", "Home", "C:\\WEXO", DirString, PATH_BUFFER);
+    HomeShown = DirString;
     SetDlgItemText(hDlg, ID_HOME, DirString);
     GetProfileString("Wexo", "Printer", "LPT1", PrintString, PATH_BUFFER);
     SetDlgItemText(hDlg, ID_PRINTER, PrintString);

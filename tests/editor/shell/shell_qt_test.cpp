@@ -125,3 +125,35 @@ TEST(ProgramOnQt, TheBankListShowsAllThirtyTwoEntriesWithoutScrolling)
     EXPECT_EQ(Rows, 32);
     EXPECT_EQ(RowsOutOfView, 0);
 }
+
+namespace {
+
+bool StillRunning = false;
+
+// Ctrl+Q pressed in the main window ends the program; the action after it never runs.
+int QuitByKeyProgram()
+{
+    QtBackend* backend = QtBackend::current();
+    backend->queueIdleAction([] {
+        MainWindowHandle = GetActiveWindow();
+        if (QWidget* window = QtBackend::current()->widgetOf(MainWindowHandle))
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    });
+    backend->queueIdleAction([] {
+        StillRunning = true;
+        UserClose(MainWindowHandle);
+    });
+    return WexoProgramEntry();
+}
+
+} // namespace
+
+TEST(ProgramOnQt, CtrlQInTheMainWindowEndsTheProgram)
+{
+    ScratchDir home;
+    TheMachine().setEndpoint(nullptr);
+    char program[] = "wexo";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(RunOnQt(1, argv, QuitByKeyProgram), 0);
+    EXPECT_FALSE(StillRunning);
+}

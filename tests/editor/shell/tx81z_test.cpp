@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "dialog_keys.h"
 #include "menu_records.h"
 #include "shell_fixture.h"
 #include "tx81z.h"
@@ -237,6 +240,73 @@ TEST_F(ShellTest, ClosingTheProgramNamesEachBankItAsksAbout)
     EXPECT_EQ(asked, (std::vector<std::string>{"Save changes to the voice bank Untitled?",
                                                "Save changes to the performance bank Untitled?",
                                                "Save changes to the effect bank Untitled?"}));
+}
+
+// File > Quit and Ctrl+Q end the program as its close box does: banks with
+// changes are asked about first, and Cancel keeps it running. Ctrl+Q does
+// nothing while an editor is in front.
+TEST_F(ShellTest, QuitAndCtrlQEndTheProgramAskingAboutChangedBanksFirst)
+{
+    const std::function<void()> quits[] = {
+        [] { UserMenu(active(), 604); },
+        [] {
+            UserDialogKey(active(), 'Q', FCONTROL, KeyMotion::Press, false);
+            UserDialogKey(active(), 'Q', FCONTROL, KeyMotion::Release, false);
+        },
+    };
+    for (const auto& quit : quits) {
+        SetUp();
+        bool ranOn = false, keptRunning = false;
+        std::string inEditor;
+        then([] { UserMenu(active(), 130); });   // the voice editor: Ctrl+Q there is no command
+        then([&] {
+            EXPECT_FALSE(UserDialogKey(active(), 'Q', FCONTROL, KeyMotion::Press, false));
+            UserMenu(active(), 504);   // "&Save ": the bank holds a change now
+        });
+        then([] {
+            TheHeadlessBackend().queueAnswer(IDNO);
+            UserClose(active());
+        });
+        then([&] {
+            TheHeadlessBackend().clearBoxes();
+            TheHeadlessBackend().queueAnswer(IDCANCEL);
+            quit();
+        });
+        then([&] {
+            keptRunning = true;   // Cancel: the program goes on
+            TheHeadlessBackend().queueAnswer(IDNO);
+            quit();
+        });
+        then([&] { ranOn = true; });
+        WindowManager::instance().reset();
+        EXPECT_EQ(WexoProgramEntry(), 0);
+        EXPECT_TRUE(keptRunning);
+        EXPECT_FALSE(ranOn) << "the program ended at the second quit";
+        EXPECT_EQ(TheHeadlessBackend().boxes().size(), 2u);
+        TheHeadlessBackend().clearInput();
+    }
+}
+
+TEST_F(ShellTest, TheFileMenuEndsWithQuitAndAboutNamesTheVersion)
+{
+    std::vector<std::string> file;
+    std::string version;
+    then([&] {
+        const MenuRecord* bar = FindMenu(GetMenu(active()));
+        ASSERT_NE(bar, nullptr);
+        if (const MenuRecord* popup = FindMenu(bar->items.front().popup))
+            for (const MenuItem& item : popup->items)
+                file.push_back(item.text);
+        UserMenu(active(), 190);
+    });
+    then([&] {
+        char text[64] = "";
+        GetDlgItemText(active(), 600, text, sizeof text);
+        version = text;
+    });
+    runProgram();
+    EXPECT_EQ(file, (std::vector<std::string>{"Change &Dir...", "&Configure...", "", "&Quit\tCtrl+Q"}));
+    EXPECT_EQ(version, "Version " WEXO_VERSION);
 }
 
 } // namespace

@@ -143,20 +143,49 @@ TEST_F(ConfigTest, ThePortOfTheProfileIsUsedFromTheStart)
     MPU_PORT_STAT = 0x331;
 }
 
-TEST_F(ConfigTest, HomeAndPrinterAreWrittenAsTypedYetHomeWaitsForTheNextStart)
+// A new home counts at once: the program moves there, the editors keep their
+// dump files there from then on, and those the new home lacks come along.
+TEST_F(ConfigTest, ANewHomeIsUsedAtOnceAndTheDumpFilesComeAlong)
 {
-    const auto before = std::filesystem::current_path();
-    std::filesystem::create_directory(home.file("bank"));
+    namespace fs = std::filesystem;
+    fs::create_directory(home.file("bank"));
+    home.write("PCED.DMP", "left behind");   // the new home has none: it comes along
+    home.write("EFFBD.DMP", "old effect");    // the new home has its own: that one stays
+    home.write("bank/EFFBD.DMP", "its own");
     openConfigure();
     typeInto(HOME_BOX, home.file("bank"));
     typeInto(PRINTER_BOX, "sheets.txt");
     press(IDOK);
-    std::filesystem::path during;
-    then([&] { during = std::filesystem::current_path(); });
+    fs::path during;
+    then([&] {
+        during = fs::current_path();
+        UserMenu(active(), 130);   // the voice editor writes its dump files where it is now at home
+    });
+    then([] { UserKey(active(), VK_ESCAPE); });
     runProgram();
     EXPECT_EQ(profile("Home"), home.file("bank"));
     EXPECT_EQ(profile("Printer"), "sheets.txt");
-    EXPECT_EQ(during, before);
+    EXPECT_EQ(during, fs::path(home.file("bank")));
+    EXPECT_TRUE(fs::exists(home.file("bank/VCED.DMP")));
+    EXPECT_FALSE(fs::exists(home.file("VCED.DMP")));
+    EXPECT_EQ(home.read("bank/PCED.DMP"), "left behind");
+    EXPECT_EQ(home.read("bank/EFFBD.DMP"), "its own");
+}
+
+TEST_F(ConfigTest, AHomeThatIsNoDirectoryIsKeptButChangesNothingNow)
+{
+    home.write("plain.txt", "x");
+    for (const char* typed : {"missing", "plain.txt"}) {
+        std::filesystem::current_path(home.path());
+        openConfigure();
+        typeInto(HOME_BOX, typed);
+        press(IDOK);
+        std::filesystem::path during;
+        then([&] { during = std::filesystem::current_path(); });
+        runProgram();
+        EXPECT_EQ(profile("Home"), typed);
+        EXPECT_EQ(during, home.path()) << typed;
+    }
 }
 
 TEST_F(ConfigTest, CancelAfterTypingChangesNothing)
