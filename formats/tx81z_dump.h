@@ -40,6 +40,7 @@ struct DumpFormat {
     std::string_view name;       // "LM  8976xx" for the named form, empty otherwise
     std::size_t length;          // data bytes
     bool memoryProtected;        // refused while the instrument's memory protection is on
+    std::string_view description;   // what it holds, in words for a musician
 };
 
 constexpr std::uint8_t DUMP_NAMED_FORMAT = 0x7E;
@@ -50,13 +51,13 @@ constexpr std::size_t DUMP_TAIL_SIZE = 2;   // checksum F7
 // The record kinds of the TX81Z's bulk dumps. Memory protection guards the
 // two memories, the voice and the performance banks.
 constexpr DumpFormat DUMP_FORMATS[] = {
-    {DumpKind::Vced, 3, "", TX81Z_VCED_SIZE, false},
-    {DumpKind::Aced, DUMP_NAMED_FORMAT, "LM  8976AE", TX81Z_ACED_SIZE, false},
-    {DumpKind::Vmem, 4, "", TX81Z_VMEM_SIZE, true},
-    {DumpKind::Pced, DUMP_NAMED_FORMAT, "LM  8976PE", TX81Z_PCED_SIZE, false},
-    {DumpKind::Pmem, DUMP_NAMED_FORMAT, "LM  8976PM", TX81Z_PMEM_SIZE, true},
-    {DumpKind::Effect, DUMP_NAMED_FORMAT, "LM  8976S2", TX81Z_EFFECT_SIZE, false},
-    {DumpKind::System, DUMP_NAMED_FORMAT, "LM  8976S0", TX81Z_SYSTEM_SIZE, false},
+    {DumpKind::Vced, 3, "", TX81Z_VCED_SIZE, false, "a TX81Z voice"},
+    {DumpKind::Aced, DUMP_NAMED_FORMAT, "LM  8976AE", TX81Z_ACED_SIZE, false, "a TX81Z voice's additional parameters"},
+    {DumpKind::Vmem, 4, "", TX81Z_VMEM_SIZE, true, "a TX81Z voice bank"},
+    {DumpKind::Pced, DUMP_NAMED_FORMAT, "LM  8976PE", TX81Z_PCED_SIZE, false, "a TX81Z performance"},
+    {DumpKind::Pmem, DUMP_NAMED_FORMAT, "LM  8976PM", TX81Z_PMEM_SIZE, true, "a TX81Z performance bank"},
+    {DumpKind::Effect, DUMP_NAMED_FORMAT, "LM  8976S2", TX81Z_EFFECT_SIZE, false, "a TX81Z effect setup"},
+    {DumpKind::System, DUMP_NAMED_FORMAT, "LM  8976S0", TX81Z_SYSTEM_SIZE, false, "a TX81Z system setup"},
 };
 
 // The whole dump message of a format: head, name, data, checksum and F7
@@ -75,7 +76,7 @@ std::uint8_t dumpChecksum(std::span<const std::uint8_t> bytes);
 
 // The complete dump message of `data` (which must be format.length bytes) for
 // device 0..15: F0 43 0n, format number, byte count high and low, [name],
-// data, checksum, F7.
+// data (each byte's low 7 bits), checksum, F7.
 std::vector<std::uint8_t> frameDump(const DumpFormat& format, int device,
                                     std::span<const std::uint8_t> data);
 

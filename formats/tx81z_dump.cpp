@@ -68,7 +68,9 @@ std::vector<std::uint8_t> frameDump(const DumpFormat& format, int device, std::s
                               static_cast<std::uint8_t>(count & 0x7F)})
         message.push_back(byte);
     message.insert(message.end(), format.name.begin(), format.name.end());
-    message.insert(message.end(), data.begin(), data.end());
+    // Inside the frame only F7 may have its top bit set: each byte goes as its low 7 bits.
+    for (std::uint8_t byte : data)
+        message.push_back(byte & 0x7F);
     message.push_back(dumpChecksum(std::span(message).subspan(DUMP_HEAD_SIZE)));
     message.push_back(SYSEX_END);
     return message;
