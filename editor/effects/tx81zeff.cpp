@@ -276,7 +276,7 @@ void UpdateSynth(HWND hDlg)
 void SendPatchToSynth(const EFFBD* record)
 {
     if (midi->SndPatch(record) < 0)
-        Problem("SndPatch EFFBD");
+        SendProblem("SndPatch EFFBD");
 }
 
 int GetPatchFromSynth(EFFBD* record)

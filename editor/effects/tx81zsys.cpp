@@ -269,7 +269,7 @@ void ShowSystemSetup(HWND hWin) { ModalDialog("SYSSETUP", SETUP_DIAL, hWin); }
 void SendPatchToSynth(const SYSBD* p)
 {
     if (midi->SndPatch(p) < 0)
-        Problem("SndPatch SYSBD");
+        SendProblem("SndPatch SYSBD");
 }
 
 int GetPatchFromSynth(SYSBD* p)

@@ -1,6 +1,7 @@
 // The performance sheet: its lines, instruments 1 to 8 from left to right.
 #include "tx81zppr.h"
 
+#include "note_names.h"
 #include "printout.h"
 #include "user.h"
 
@@ -113,7 +114,7 @@ char* Note1(char* s, int note)
     if (note < 0 || note > 127)
         wsprintf(s, "%d", note);
     else
-        wsprintf(s, "%s%d", Note[note % 12], note / 12 - 2);
+        wsprintf(s, "%s%d", NoteText(Note[note % 12]).c_str(), note / 12 - 2);
     return s;
 }
 
@@ -133,7 +134,7 @@ std::string PerfSheet(const PCED* p)
     char table[CELL];
     char key[CELL];
     wsprintf(line, "MicroTune Table : %s, Key :%s \n", Entry(uTuneTab, Byte(p->uTuneTable), table),
-             Entry(Note, Byte(p->uTuneKey), key));
+             NoteText(Entry(Note, Byte(p->uTuneKey), key)).c_str());
     sheet.text(line);
     char effect[CELL];
     wsprintf(line, "Effect Select : %s\n", Entry(Effect, Byte(p->Effect), effect));

@@ -1,6 +1,7 @@
 // The voice sheet: its lines, operator columns in the order OP1 .. OP4.
 #include "tx81zvpr.h"
 
+#include "note_names.h"
 #include "printout.h"
 #include "tx81zfil.h"
 #include "tx81zfmx.h"
@@ -107,7 +108,7 @@ void PrintVoiceWide(Sheet& sheet, const VCED* v, const ACED* a)
     char number[8];
     const int transpose = v->trps;
     const int note = ((transpose % 12) + 12) % 12;
-    wsprintf(middleC, "Middle C      : %s%d\n", Entry(NoteTab, note, number), transpose / 12 + 1);
+    wsprintf(middleC, "Middle C      : %s%d\n", NoteText(Entry(NoteTab, note, number)).c_str(), transpose / 12 + 1);
     sheet.text(middleC);
     sheet.line("Reverb Rate   : %d\n", a->rev);
     sheet.text("------\n\n");

@@ -155,6 +155,24 @@ int ExportProgram()
     return WexoProgramEntry();
 }
 
+bool StillRunning = false;
+
+// Ctrl+Q pressed in the main window ends the program; the action after it never runs.
+int QuitByKeyProgram()
+{
+    QtBackend* backend = QtBackend::current();
+    backend->queueIdleAction([] {
+        MainWindowHandle = GetActiveWindow();
+        if (QWidget* window = QtBackend::current()->widgetOf(MainWindowHandle))
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    });
+    backend->queueIdleAction([] {
+        StillRunning = true;
+        UserClose(MainWindowHandle);
+    });
+    return WexoProgramEntry();
+}
+
 } // namespace
 
 TEST(ProgramOnQt, ExportsTheVoiceSheetAsAPdfDrawnInTheProgramsOwnApplication)
@@ -178,4 +196,14 @@ TEST(ProgramOnQt, ExportsTheVoiceSheetAsAPdfDrawnInTheProgramsOwnApplication)
         GTEST_SKIP() << "pdftotext (poppler-utils, installed by scripts/setup.sh) is not there to read the page";
     EXPECT_EQ(text.rfind("DEFAULTORG\n", 0), 0u) << text;
     EXPECT_NE(text.find("Algorithm     : 7"), std::string::npos) << text;
+}
+
+TEST(ProgramOnQt, CtrlQInTheMainWindowEndsTheProgram)
+{
+    ScratchDir home;
+    TheMachine().setEndpoint(nullptr);
+    char program[] = "wexo";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(RunOnQt(1, argv, QuitByKeyProgram), 0);
+    EXPECT_FALSE(StillRunning);
 }
