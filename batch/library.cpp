@@ -6,11 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "file_replace.h"
-#include "file_writer.h"
 #include "library.h"
 #include "profile.h"
 #include "tool_arguments.h"
+#include "tool_files.h"
 #include "verb.h"
 
 namespace {
@@ -19,7 +18,7 @@ constexpr std::string_view USAGE =
     "usage: wexo-tool library import [--db FILE] PATH...\n"
     "       wexo-tool library find [--db FILE] [--kind voice|performance|effect] TEXT\n"
     "       wexo-tool library similar [--db FILE] [-n COUNT] FILE:BANK:SLOT\n"
-    "       wexo-tool library export [--db FILE] --bank OUT.syx ID...\n"
+    "       wexo-tool library export [--db FILE] --bank OUT [--force] ID...\n"
     "\n"
     "The patch library Wexo's Library window shows: every voice, performance and\n"
     "effect found in the files imported, each distinct one once with every place it\n"
@@ -37,7 +36,9 @@ constexpr std::string_view USAGE =
     "           the path), nearest first, COUNT of them (20): name, places, first place\n"
     "           and the distance (0 the same sound, 1 as far apart as can be).\n"
     "  export   writes a bank of the records ID (FILE:BANK:SLOT, up to 32 voices or\n"
-    "           performances) to OUT.syx as the instrument's bulk dump.\n"
+    "           performances; the other slots as a new bank has them) to OUT: a .syx\n"
+    "           file as the instrument's bulk dump, a .VCE or .PRF file as Wexo's bank\n"
+    "           file. A file that is there is replaced only with --force.\n"
     "The library is FILE, else the file named by WEXO_LIBRARY, else the setting\n"
     "LibraryFile of Wexo's profile, else ~/.local/share/wexo/library.sqlite.\n";
 
@@ -193,12 +194,18 @@ int Export(const ToolArguments& parsed)
         std::fprintf(stderr, "wexo-tool: %s\n", library->Problem().c_str());
         return TOOL_FILE_FAILED;
     }
-    const std::vector<std::uint8_t> file =
-        DumpFileOf(kind == LibraryKind::Voice ? RecordKind::VoiceBank : RecordKind::PerformanceBank, bank, {}, 0);
-    FileReplacement replacement(out->c_str());
-    if (!replacement.Ready() || !replacement.Write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()))
-        || replacement.Commit() != 0)
-        return FileError(*out, "It cannot be written.");
+    FoundRecord record;
+    record.kind = kind == LibraryKind::Voice ? RecordKind::VoiceBank : RecordKind::PerformanceBank;
+    record.device = 0;
+    record.data = bank;
+    const OutputForm form = OutputFormOf(*out);
+    if (form == OutputForm::Unknown)
+        return Usage(std::string("--bank takes a file named ") + OUTPUT_FORMS + ", not '" + *out + "'");
+    const OutputBytes output = OutputOf(record, form);
+    if (!output.problem.empty())
+        return FileError(*out, output.problem);
+    if (!WriteOutputs(*out, output, parsed.Has("--force")))
+        return TOOL_FILE_FAILED;
     std::printf("%s: %zu %s, the other %zu as a new bank has them\n", out->c_str(), ids.size(),
                 kind == LibraryKind::Voice ? "voices" : "performances", 32 - ids.size());
     return TOOL_DONE;
@@ -206,7 +213,7 @@ int Export(const ToolArguments& parsed)
 
 int Run(const std::vector<std::string>& arguments)
 {
-    ToolArguments parsed = ParseToolArguments(arguments, {.flags = {}, .valued = {"--db", "--kind", "-n", "--bank"}});
+    ToolArguments parsed = ParseToolArguments(arguments, {.flags = {"--force"}, .valued = {"--db", "--kind", "-n", "--bank"}});
     if (!parsed.problem.empty())
         return Usage(parsed.problem);
     if (parsed.words.empty())

@@ -11,6 +11,7 @@
 #include "msgbox.h"
 #include "problem.h"
 #include "profile.h"
+#include "sheet_export.h"
 
 SYSBD sy{};
 
@@ -105,8 +106,8 @@ BOOL Open(HWND hDlg)
         SendPatchToSynth(&sy);
     OpenEditSession(setupEdits);
     EditPageOpened(hDlg, "SYSSETUP");
-    // Its menu is the voice editor's: the Library holds no system setups.
-    EnableMenuItem(GetMenu(hDlg), CMD_LIBRARY, MF_BYCOMMAND | MF_GRAYED);
+    EnableMenuItem(GetMenu(hDlg), CMD_EXPORT_PDF, MF_GRAYED);   // MENU1's export is the voice and performance editors'
+    EnableMenuItem(GetMenu(hDlg), CMD_LIBRARY, MF_GRAYED);      // the Library holds no system setups
     return TRUE;
 }
 
@@ -270,7 +271,7 @@ void ShowSystemSetup(HWND hWin) { ModalDialog("SYSSETUP", SETUP_DIAL, hWin); }
 void SendPatchToSynth(const SYSBD* p)
 {
     if (midi->SndPatch(p) < 0)
-        Problem("SndPatch SYSBD");
+        SendProblem("SndPatch SYSBD");
 }
 
 int GetPatchFromSynth(SYSBD* p)

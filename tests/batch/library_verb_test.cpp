@@ -121,6 +121,15 @@ TEST_F(LibraryVerbTest, ExportWritesABankOfTheRecordsThatReadsBackAsThem)
     EXPECT_EQ(Library({"export", "--bank", out, "factory-performances.syx:1:6", "preset-voices-A.syx:1:1"}).exitCode, 1)
         << "a voice bank's place and a performance's: mixed kinds";
     EXPECT_EQ(Library({"export", out}).exitCode, 2);
+    EXPECT_EQ(Library({"export", "--bank", out, "factory-voices-I.syx:1:2"}).exitCode, 1) << "a file that is there stays";
+    EXPECT_EQ(Library({"export", "--bank", out, "--force", "factory-voices-I.syx:1:2"}).exitCode, 0);
+    const std::string own = dir + "/picked.PRF";
+    EXPECT_EQ(Library({"export", "--bank", own, "factory-performances.syx:1:6"}).exitCode, 0);
+    const FileRead bank = ReadFileContents(own);
+    ASSERT_TRUE(bank.ok);
+    ASSERT_EQ(bank.contents.records.size(), 1u);
+    EXPECT_TRUE(bank.contents.ownBankFile);
+    EXPECT_EQ(std::string(bank.contents.records[0].data.begin() + 66, bank.contents.records[0].data.begin() + 76), "Wind Band ");
 }
 
 TEST_F(LibraryVerbTest, AFileThatIsNoLibraryIsLeftAloneWithAWayOn)
