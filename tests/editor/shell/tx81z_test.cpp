@@ -167,7 +167,7 @@ TEST(MainWindowDeathTest, FailedRegistrationEndsWithAFailureCodeAndAWord)
 
 namespace {
 
-TEST_F(ShellTest, ClosingAnEditorOrTheProgramAsksFirstWhenABankHoldsChanges)
+TEST_F(ShellTest, ClosingAnEditorOrTheProgramAsksOnceAboutTheSameChangesOfABank)
 {
     std::vector<std::string> seen;
     const auto title = [] {
@@ -188,19 +188,28 @@ TEST_F(ShellTest, ClosingAnEditorOrTheProgramAsksFirstWhenABankHoldsChanges)
     });
     then([&] {
         seen.push_back(title());   // No: the editor closed, the change is still only in memory
-        TheHeadlessBackend().queueAnswer(IDCANCEL);
+        UserMenu(active(), 130);
+    });
+    then([] { UserClose(active()); });   // the same change: not asked about again
+    then([&] {
+        seen.push_back(title());
+        UserMenu(active(), 130);
+    });
+    then([] { UserMenu(active(), 504); });   // a new change is asked about
+    then([] {
+        TheHeadlessBackend().queueAnswer(IDNO);
         UserClose(active());
     });
     then([&] {
-        seen.push_back(title());   // Cancel: the program goes on
-        TheHeadlessBackend().queueAnswer(IDNO);
+        seen.push_back(title());
+        UserClose(active());   // the program ends without asking once more
     });
     EXPECT_EQ(runProgram(), 0);
-    EXPECT_EQ(seen, (std::vector<std::string>{"TX81Z - Voice Editor", "Wexo", "Wexo"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"TX81Z - Voice Editor", "Wexo", "Wexo", "Wexo"}));
     std::vector<std::string> asked;
     for (const RecordedBox& box : TheHeadlessBackend().boxes())
         asked.push_back(box.text);
-    EXPECT_EQ(asked, std::vector<std::string>(4, "Save changes to bank Untitled?"));
+    EXPECT_EQ(asked, std::vector<std::string>(3, "Save changes to bank Untitled?"));
 }
 
 } // namespace
