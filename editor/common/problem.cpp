@@ -102,6 +102,6 @@ bool AskSendBank(InstrumentBank bank)
     ShowPendingProblems();
     const char* text = bank == InstrumentBank::Voices
                            ? "Sending the bank replaces the 32 internal voices of the TX81Z."
-                           : "Sending the bank replaces the 32 performances of the TX81Z.";
+                           : "Sending the bank replaces the 24 performances of the TX81Z (it has no memories for 25 to 32).";
     return MessageBox(GetActiveWindow(), text, "Send Bank", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }

@@ -27,5 +27,5 @@ void ShowPendingProblems();
 // What a bank sent to the instrument replaces there.
 enum class InstrumentBank { Voices, Performances };
 // Asks OK/Cancel before "Send Bank..." replaces the instrument's 32 internal
-// voices or its 32 performances; true for OK.
+// voices or its 24 performances; true for OK.
 bool AskSendBank(InstrumentBank bank);

@@ -577,7 +577,7 @@ TEST_F(PerfLibrarianTest, TransferFailuresAreShownAndChangeNothing)
     TheMachine().setInterfacePresent(false);
     EXPECT_EQ(send(), 2);
     EXPECT_EQ(receive(), 2);
-    EXPECT_EQ(texts(), (Lines{"Sending the bank replaces the 32 performances of the TX81Z.", "Cannot send bank file",
+    EXPECT_EQ(texts(), (Lines{"Sending the bank replaces the 24 performances of the TX81Z (it has no memories for 25 to 32).", "Cannot send bank file",
                               "Cannot receive bank file"}));
     EXPECT_TRUE(BankBytes() == before);
 }
