@@ -233,13 +233,14 @@ Effect::Effect(HWND hDlg, EFFBD* record)
 
 void Effect::SaveEffect(EFFBD* record)
 {
-    record->ef1t = static_cast<char>(dly_time.AskValue());
+    // A slider's byte outside its range, as a list's outside its lines, is kept until it moves.
+    record->ef1t = dly_time.RecordByte();
     record->ef1p = ListValue(dly_pitch, record->ef1p);
-    record->ef1f = static_cast<char>(dly_feedback.AskValue());
-    record->ef1l = static_cast<char>(dly_level.AskValue());
+    record->ef1f = dly_feedback.RecordByte();
+    record->ef1l = dly_level.RecordByte();
     record->ef2d = static_cast<char>(pan_direct.AskValue());
     record->ef2s = static_cast<char>(pan_type.AskValue());
-    record->ef2r = static_cast<char>(pan_range.AskValue());
+    record->ef2r = pan_range.RecordByte();
 }
 
 MidiPotentiometer* Effect::SliderOf(int id)

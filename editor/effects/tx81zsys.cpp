@@ -221,7 +221,7 @@ SysSetup::SysSetup(HWND hDlg, SYSBD* s)
 
 void SysSetup::SaveSetup(SYSBD* s)
 {
-    s->tune = static_cast<char>(tune.AskValue());
+    s->tune = tune.RecordByte();   // a byte outside the slider's range is kept until it moves
     s->midbch = ListValue(receive, s->midbch);
     s->midtch = ListValue(transmit, s->midtch);
     s->pcinf = ListValue(pchange, s->pcinf);

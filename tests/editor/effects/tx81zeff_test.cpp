@@ -240,6 +240,25 @@ TEST_F(EffectTest, ValuesOutsideTheControlsKeepTheirBytesAndSendNothing)
     EXPECT_EQ(saved.ef2d, 2);
 }
 
+TEST_F(EffectTest, SliderBytesOutsideTheirRangesAreKeptUntilTheirSliderMoves)
+{
+    EFFBD damaged = DEFAULT_EFFBD;
+    damaged.ef1t = static_cast<char>(200);
+    damaged.ef1f = 9;
+    damaged.ef1l = static_cast<char>(120);
+    damaged.ef2r = static_cast<char>(150);
+    openWithDump(damaged);
+    runProgram();   // a plain open and close
+    EXPECT_TRUE(SameBytes(readDump<EFFBD>("EFFBD.DMP"), damaged));
+
+    openWithDump(damaged);
+    then([] { SendMessage(GetActiveWindow(), WM_HSCROLL, SB_LINEUP, MAKELONG(0, GetDlgItem(GetActiveWindow(), 101))); });
+    runProgram();
+    EFFBD moved = damaged;
+    moved.ef1t = 126;   // the slider stood at 127 and went one down
+    EXPECT_TRUE(SameBytes(readDump<EFFBD>("EFFBD.DMP"), moved));
+}
+
 TEST_F(EffectTest, AnEffectTakenFromANewBankIsShownAndSentAndSaveStoresTheMovedOne)
 {
     openWithDump(Stored());

@@ -341,3 +341,17 @@ TEST_F(SystemSetupTest, ListValuesOutsideTheirLinesKeepTheirBytesAndSendNothing)
     EXPECT_EQ(saved.pbsw, 19);
     EXPECT_EQ(profile("MIDIchanel"), "<none>");
 }
+
+TEST_F(SystemSetupTest, ATuneOutsideTheBarIsKeptUntilTheBarMoves)
+{
+    SYSBD damaged = Stored();
+    damaged.tune = static_cast<char>(200);
+    openWithDump(damaged);
+    runProgram();   // a plain open and close
+    EXPECT_EQ(static_cast<unsigned char>(readDump<SYSBD>("SYSBD.DMP").tune), 200);
+
+    openWithDump(damaged);
+    then([] { SendMessage(GetActiveWindow(), WM_HSCROLL, SB_LINEUP, MAKELONG(0, GetDlgItem(GetActiveWindow(), 101))); });
+    runProgram();
+    EXPECT_EQ(readDump<SYSBD>("SYSBD.DMP").tune, 126) << "the bar stood at 127 and went one down";
+}
