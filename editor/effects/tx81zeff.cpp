@@ -6,9 +6,9 @@
 
 #include "edit_session.h"
 #include "help.h"
-#include "home_dir.h"
 #include "mpu_test.h"
 #include "problem.h"
+#include "stand_in.h"
 #include "tx81zbke.h"
 #include "tx81zchd.h"
 #include "tx81zsys.h"
@@ -43,6 +43,11 @@ constexpr WPARAM CMD_SEND = 511, CMD_RECEIVE = 512, CMD_RESET_MPU = 515, CMD_TES
 
 Effect* e = nullptr;
 HWND editor = 0;   // the editor's dialog while it is open
+// ef is a record the instrument never gave (the default effect, or one kept
+// as such): its edits go out as parameter changes, but it is never sent
+// whole, and the next opening asks the instrument first. A record received,
+// chosen from a bank or sent with "Send" is the instrument's from then on.
+bool standIn = false;
 
 // The effect as the history and the bank list's audition see it.
 class EffectEdits final : public WholeRecord {
@@ -101,14 +106,16 @@ BOOL Open(HWND hDlg)
 {
     FlushListBoxesAtDelete = 0;
     // The chord table can only be set at the instrument's panel: without a
-    // dump file of our own the effect comes from the instrument, and when
-    // the instrument does not answer nothing is sent over its chords.
-    const bool fromFile = midi->PatchFromFile(InHome(EFFBD_DUMP).c_str(), &ef) == 0;
-    if (!fromFile && GetPatchFromSynth(&ef) < 0)
-        ef = DEFAULT_EFFBD;
+    // dump file of the instrument's effect it comes from the instrument, and
+    // when the instrument does not answer nothing is sent over its chords.
+    const RecordOrigin origin = OpenEditorRecord(
+        EFFBD_DUMP, reinterpret_cast<char*>(&ef), sizeof ef,
+        [](char* record) { return GetPatchFromSynth(reinterpret_cast<EFFBD*>(record)); },
+        [](char* record) { std::memcpy(record, &DEFAULT_EFFBD, sizeof DEFAULT_EFFBD); });
+    standIn = origin == RecordOrigin::StandIn;
     e = new Effect(hDlg, &ef);
     editor = hDlg;
-    if (fromFile)
+    if (origin == RecordOrigin::DumpFile)
         SendPatchToSynth(&ef);
     OpenEditSession(effectEdits, CompareOffer::NotOffered);
     EditPageOpened(hDlg, "EFFECTS");
@@ -122,7 +129,7 @@ BOOL Close(HWND hDlg)
     EditPageClosed(hDlg);
     CloseEditSession();
     e->SaveEffect(&ef);
-    midi->PatchToFile(InHome(EFFBD_DUMP).c_str(), &ef);
+    CloseEditorRecord(EFFBD_DUMP, reinterpret_cast<const char*>(&ef), sizeof ef, standIn);
     FlushListBoxesAtDelete = 1;
     ReleaseControls();
     FlushListBoxesAtDelete = 0;
@@ -163,6 +170,7 @@ bool BankCommand(HWND hDlg, WPARAM id)
     default: return false;
     }
     if (result == 1) {
+        standIn = false;   // the musician's choice, sent whole
         UpdateSynth(hDlg);
         change.Replaced();
     }
@@ -183,12 +191,14 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
     case CMD_SEND:
         e->SaveEffect(&ef);
         SendPatchToSynth(&ef);
+        standIn = false;   // sent whole by the musician's own choice
         RecordSent();
         return TRUE;
     case CMD_RECEIVE: {
         // A receive that fails leaves the editor and the instrument as they are.
         RecordChange change;
         if (GetPatchFromSynth(&ef) == 0) {
+            standIn = false;
             UpdateSynth(hDlg);
             change.Replaced();
         }
