@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "midi_interface.h"
 #include "msgbox.h"
 #include "tx81zmid.h"
 #include "user.h"
@@ -75,9 +76,20 @@ std::string FailedReceiveHint()
     if (!midi)
         return "";
     switch (midi->AskLastAnswer()) {
-    case AnswerSeen::Nothing:
-        return "The TX81Z did not answer: check both MIDI cables, that it receives on the MIDI channel of "
-               "File > Configure, and Sys Info AVAIL (UTILITY, SYS).";
+    case AnswerSeen::Nothing: {
+        const std::string hint = "The TX81Z did not answer: check both MIDI cables, that it receives on the MIDI "
+                                 "channel of File > Configure, and Sys Info AVAIL (UTILITY, SYS).";
+        // A port that hands an answer over only once it is whole shows one cut off on the way as none at all.
+        if (!MidiInterfaceHoldsMessagesUntilWhole())
+            return hint;
+        return hint + " Or its answer was cut off on the way (a loose cable, a MIDI merge box, the TX81Z's "
+                      "buffer): this MIDI port shows no part of an answer.";
+    }
+    case AnswerSeen::CutOff:
+        return "The TX81Z began to answer, but the answer was cut off after " + std::to_string(midi->AskAnswerBytesCome())
+             + " of " + std::to_string(midi->AskAnswerBytesWanted())
+             + " bytes: check the MIDI cable, take a MIDI merge or thru box out of the way, and give the TX81Z "
+               "a moment (its buffer may be full) before asking again.";
     case AnswerSeen::OtherDevice: {
         const std::string seen = ShownChannel(midi->AskAnsweringDevice());
         const std::string hint =

@@ -14,10 +14,13 @@ int Problem(const char* text);
 // what the link saw (FailedReceiveHint), when that says more.
 int ReceiveProblem(const char* text);
 // What the link's last failed request saw, in the musician's terms: no answer
-// at all (check the cables, the channel, Sys Info AVAIL), or an answer from
-// another device number ("The TX81Z answered as device N: ..."); empty when
-// there is nothing to add (the request could not be sent, the answer came
-// damaged, or it was accepted).
+// at all (check the cables, the channel, Sys Info AVAIL; on a port that shows
+// an answer only once it is whole, one cut off on the way is named among the
+// causes), an answer that began and was cut off ("... after 2000 of 4104
+// bytes: check the MIDI cable, a merge box, the instrument's buffer"), or an
+// answer from another device number ("The TX81Z answered as device N: ...");
+// empty when there is nothing to add (the request could not be sent, the
+// answer came damaged, or it was accepted).
 std::string FailedReceiveHint();
 
 // Shows the box of the action so far now, before anything else asks the
