@@ -20,6 +20,8 @@ void KeepHomeDirectory()
     Kept() = ::getcwd(directory, sizeof directory) ? directory : "";
 }
 
+void ForgetHomeDirectory() { Kept().clear(); }
+
 const std::string& HomeDirectory() { return Kept(); }
 
 std::string InHome(const char* name)

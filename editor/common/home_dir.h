@@ -5,6 +5,8 @@
 // Takes the current directory as the home directory, as an absolute path;
 // the main window does this once it has moved there at start.
 void KeepHomeDirectory();
+// The run of the program is over: no home directory is kept any more.
+void ForgetHomeDirectory();
 // The home directory kept, or empty when none was (the names below then stay
 // relative to the current directory).
 const std::string& HomeDirectory();
