@@ -68,6 +68,14 @@ const std::function<void()> STEPS[] = {
     [] { Save("perf_page1"); UserClick(Item(107)); },
     [] { Save("perf_page2"); UserClick(Item(107)); },
     [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
+    // A file of four voice banks asks which one opens.
+    [] { UserMenu(MainWindowHandle, 130); },
+    [] { UserMenu(GetActiveWindow(), 502); },
+    [] { UserType(Item(102), WEXO_FIXTURES "/wild/four-voice-banks.syx"); },
+    [] { UserClick(Item(IDOK)); },
+    [] { UserSelect(Item(660), 1, false); },
+    [] { Save("choose_bank"); UserKey(GetActiveWindow(), VK_ESCAPE); },
+    [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
     // The main window's status once the editors have asked the instrument for its data.
     [] { Save("main"); UserClose(MainWindowHandle); },
 };
