@@ -20,6 +20,7 @@
 #include "ports.h"
 #include "savasdlg.h"
 #include "tx81zeff.h"
+#include "tx81zmid.h"
 #include "tx81zpe1.h"
 #include "tx81zsys.h"
 #include "tx81zvp1.h"
@@ -43,6 +44,7 @@ void FreshProgramState()
     ef = EFFBD{};
     sy = SYSBD{};
     ForgetHomeDirectory();
+    midi = nullptr;   // the main window makes the link when the program starts
     SetStatusLine("");
     FlushListBoxesAtDelete = 0;
     WindowManager::instance().reset();
