@@ -485,20 +485,47 @@ std::string Dump(ScriptWords& words, Work& work)
     return {};
 }
 
+// The words a verb takes from one of the tables above, for the usage.
+std::string KeyNames() { return "KEY: " + NamesOf(keys); }
+std::string ScrollCodes() { return "CODE: " + NamesOf(scrollCodes); }
+std::string AnswerNames() { return "BUTTON: " + NamesOf(answers); }
+std::string SynthWords() { return "KIND: " + NamesOf(damages); }
+
 struct VerbEntry {
     std::string_view name;
     Verb verb;
     bool needsWindow;
+    std::string_view arguments;   // what follows the verb word, as the usage shows it
+    std::string_view does;        // what the line does, in a few words
+    std::string (*words)();       // the words the arguments are chosen from; null when free
 };
 
 constexpr VerbEntry verbs[] = {
-    {"menu", Menu, true},          {"click", Click, true},         {"rclick", RightClick, true},
-    {"key", Key, true},            {"scroll", Scroll, true},       {"select", Select, true},
-    {"dblclick", DoubleClick, true}, {"type", Type, true},         {"clear", Clear, true},
-    {"focus", Focus, true},        {"wheel", Wheel, true},
-    {"answer", Answer, false},     {"synth", Synth, false},        {"interface", Interface, false},
-    {"show", Show, true},          {"dump", Dump, true},
-    {"undo", Undo, true},          {"redo", Redo, true},
+    {"menu", Menu, true, "ID", "chooses the menu item ID of the active window", nullptr},
+    {"click", Click, true, "ID", "clicks the button ID", nullptr},
+    {"rclick", RightClick, true, "[X Y]", "right-clicks the active window at X Y (its middle without them)", nullptr},
+    {"key", Key, true, "KEY", "presses and lets go a key (arrows, pages, home, end: of the slider with the focus)",
+     KeyNames},
+    {"focus", Focus, true, "ID", "gives control ID the focus, as a click or Tab does", nullptr},
+    {"scroll", Scroll, true, "ID CODE [POS]", "moves the scroll bar ID as its arrows, pages or thumb do",
+     ScrollCodes},
+    {"wheel", Wheel, true, "ID up|down", "turns the mouse wheel one notch over slider, list or combo box ID",
+     nullptr},
+    {"select", Select, true, "ID INDEX", "picks line INDEX (from 0) of list or combo box ID", nullptr},
+    {"dblclick", DoubleClick, true, "ID INDEX", "double-clicks line INDEX of list box ID", nullptr},
+    {"type", Type, true, "ID TEXT", "types TEXT into edit box ID, a character at a time (\\xHH is a byte)",
+     nullptr},
+    {"clear", Clear, true, "ID", "empties edit box ID", nullptr},
+    {"undo", Undo, true, "", "presses Ctrl+Z in the active dialog", nullptr},
+    {"redo", Redo, true, "", "presses Ctrl+Y in the active dialog", nullptr},
+    {"answer", Answer, false, "BUTTON", "the button the next message box is answered with (else its first)",
+     AnswerNames},
+    {"synth", Synth, false, "on|off | device 0..15 | damage KIND",
+     "switches the simulated TX81Z on or off, moves its device number, damages its next answer", SynthWords},
+    {"interface", Interface, false, "present|absent", "puts the MPU-401 at its port or takes it away",
+     nullptr},
+    {"show", Show, true, "ID", "prints a state: line for control ID", nullptr},
+    {"dump", Dump, true, "", "prints state: lines for the active window and each of its controls", nullptr},
 };
 
 const VerbEntry* FindVerb(std::string_view word)
@@ -536,6 +563,53 @@ LineWork CarryOut(std::string_view line, std::ostream& out)
     if (!work.error.empty())
         work.steps.clear();
     return work;
+}
+
+namespace {
+
+constexpr std::size_t USAGE_COLUMN = 28;   // where the words of what a line does start
+constexpr std::size_t USAGE_WIDTH = 104;   // the longest line a list of words is let run to
+
+// The text starting at the column; on a line of its own when the start runs past it.
+void AddColumn(std::string& usage, std::string start, std::string_view text)
+{
+    if (start.size() >= USAGE_COLUMN) {
+        usage += start + '\n';
+        start.clear();
+    }
+    start.resize(USAGE_COLUMN, ' ');
+    usage += start + std::string(text) + '\n';
+}
+
+// A list of words "A|B|C" under the column, broken after a '|' where it grows too long.
+void AddWords(std::string& usage, std::string_view words)
+{
+    while (!words.empty()) {
+        std::size_t cut = words.size();
+        if (USAGE_COLUMN + cut > USAGE_WIDTH) {
+            cut = words.rfind('|', USAGE_WIDTH - USAGE_COLUMN);
+            cut = cut == std::string_view::npos ? words.size() : cut + 1;
+        }
+        usage += std::string(USAGE_COLUMN, ' ') + std::string(words.substr(0, cut)) + '\n';
+        words.remove_prefix(cut);
+    }
+}
+
+} // namespace
+
+std::string ScriptUsage()
+{
+    std::string usage;
+    for (const VerbEntry& entry : verbs) {
+        std::string start = "  " + std::string(entry.name);
+        if (!entry.arguments.empty())
+            start += " " + std::string(entry.arguments);
+        AddColumn(usage, start, entry.does);
+        if (entry.words)
+            AddWords(usage, entry.words());
+    }
+    AddColumn(usage, "  # TEXT", "a comment; blank lines are skipped too");
+    return usage;
 }
 
 bool NeedsNoWindow(std::string_view line)

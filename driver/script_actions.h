@@ -28,3 +28,7 @@ bool NeedsNoWindow(std::string_view line);
 
 // Blank lines and comments.
 bool IsComment(std::string_view line);
+
+// Every verb a script line may start with, one line each: its arguments and
+// what it does, with the words an argument is chosen from on the next line.
+std::string ScriptUsage();

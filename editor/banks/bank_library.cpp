@@ -70,6 +70,13 @@ bool WriteBank(const BankLibrary& library, const char* name, const char* absolut
     return true;
 }
 
+// A bank that travels in a bulk dump opens from a .syx file of it and saves
+// as one: the file dialogs list those files beside the bank's own.
+const char* SysExFilesOf(const BankLibrary& library)
+{
+    return library.kind == RecordKind::EffectBank ? "" : "*.syx";
+}
+
 // What a bank without file is called in the question before it is dropped.
 constexpr char UNTITLED[] = "Untitled";
 
@@ -164,6 +171,7 @@ int OpenBankFile(const BankLibrary& library, HWND hDlg)
     if (!MaySetBankAside(library, hDlg))
         return 2;
     std::snprintf(DefSpec, FILE_SPEC_SIZE, "%s", library.pattern);
+    std::snprintf(DefMoreSpec, FILE_SPEC_SIZE, "%s", SysExFilesOf(library));
     std::snprintf(DefExt, FILE_EXT_SIZE, "%s", library.extension);
     char openBefore[sizeof OpenName];
     std::memcpy(openBefore, OpenName, sizeof OpenName);
@@ -203,6 +211,7 @@ int OpenBankFile(const BankLibrary& library, HWND hDlg)
 bool SaveBankAs(const BankLibrary& library, HWND hDlg)
 {
     std::snprintf(SaDefSpec, FILE_SPEC_SIZE, "%s", library.pattern);
+    std::snprintf(SaDefMoreSpec, FILE_SPEC_SIZE, "%s", SysExFilesOf(library));
     std::snprintf(SaDefExt, FILE_EXT_SIZE, "%s", library.extension);
     ModalDialog saveAs("SaveAs_Dlg", SAVEASDLG, hDlg);
     if (saveAs.AskValue() != 1)
@@ -234,6 +243,11 @@ void CloseBank(const BankLibrary& library)
     *library.comments = nullptr;
 }
 
+const char* BankFileName(const BankLibrary& library)
+{
+    return *library.fileName ? ShownName(library.fileName) : "";
+}
+
 void BankChanged(const BankLibrary& library) { StateOf(library).changed = true; }
 
 void BankReplaced(const BankLibrary& library)
@@ -248,7 +262,8 @@ bool MaySetBankAside(const BankLibrary& library, HWND hDlg)
     if (!StateOf(library).changed)
         return true;
     char question[BANK_PATH_SIZE + 40];
-    std::snprintf(question, sizeof question, "Save changes to bank %s?", ShownName(library.fileName));
+    std::snprintf(question, sizeof question, "Save changes to the %s bank %s?", library.kindName,
+                  ShownName(library.fileName));
     switch (MessageBox(hDlg, question, "Wexo", MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES: return SaveBank(library, hDlg);
     case IDNO:

@@ -26,6 +26,7 @@ struct BankLibrary {
     const char* pattern;               // what the file dialogs list: "*.VCE"
     const char* extension;             // appended to a name without one: ".VCE"
     const char* clearCaption;          // the caption of New Bank's question
+    const char* kindName;              // what the bank holds, in the questions about it: "voice"
     char* fileName;                    // the bank's file, an absolute path (BANK_PATH_SIZE); empty while it has none
     Comment32** comments;              // the bank's comments; null while it has none
     int* current;                      // the entry the editor's record belongs to, 0..31
@@ -90,6 +91,10 @@ bool SaveBank(const BankLibrary& library, HWND hDlg);
 // rewritten: the bank goes through SaveBankAs first.
 void CloseBank(const BankLibrary& library);
 
+// The name of the bank's file without its directory, the file Save Bank
+// writes; empty while the bank has none (Save Bank then asks for one).
+const char* BankFileName(const BankLibrary& library);
+
 // The "&Save " of an entry changed the bank.
 void BankChanged(const BankLibrary& library);
 // The bank was replaced by a new or received one: no file, empty comments,
@@ -97,10 +102,11 @@ void BankChanged(const BankLibrary& library);
 void BankReplaced(const BankLibrary& library);
 // Before the bank is dropped (New Bank, Open Bank, Receive Bank, closing the
 // editor or the program): when it holds changes no file has, asks "Save
-// changes to bank NAME?" (Yes, No, Cancel). Yes saves as Save Bank does;
-// No lets the changes go, so that they are not asked about again (a later
-// change is); true when the bank may go (saved, No, or nothing to save),
-// false on Cancel or when the save did not happen.
+// changes to the voice bank NAME?" (the performance bank, the effect bank;
+// Yes, No, Cancel). Yes saves as Save Bank does; No lets the changes go, so
+// that they are not asked about again (a later change is); true when the
+// bank may go (saved, No, or nothing to save), false on Cancel or when the
+// save did not happen.
 bool MaySetBankAside(const BankLibrary& library, HWND hDlg);
 
 // The bank list's dialog procedure for the library; each librarian's own

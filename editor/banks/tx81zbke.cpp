@@ -28,7 +28,7 @@ void AuditionEffect(int ix)
     EFFBD record;
     std::memcpy(&record, &eff_bnk[ix].eff, sizeof record);
     if (!midi || midi->SndPatch(&record) < 0)
-        Problem("SndPatch EFFBD");
+        SendProblem("SndPatch EFFBD");
 }
 
 }  // namespace
@@ -40,6 +40,7 @@ const BankLibrary EFFECT_LIBRARY = {
     .pattern = "*.EFF",
     .extension = ".EFF",
     .clearCaption = "REMOVE (=CLEAR) ALL EFFECTS FROM BANK?",
+    .kindName = "effect",
     .fileName = MyFileName,
     .comments = &cmt,
     .current = &curr_eff,

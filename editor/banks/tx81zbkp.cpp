@@ -138,7 +138,7 @@ void AuditionPerf(int ix)
     PCED record = pb0 ? *pb0 : PCED{};
     Pmem2Pced(static_cast<unsigned>(ix), &record, &pmem_bnk);
     if (!midi || midi->SndPatch(&record) < 0)
-        Problem("SndPatch PCED");
+        SendProblem("SndPatch PCED");
 }
 
 }  // namespace
@@ -150,6 +150,7 @@ const BankLibrary PERF_LIBRARY = {
     .pattern = "*.PRF",
     .extension = ".PRF",
     .clearCaption = "REMOVE (=CLEAR) ALL PERFORMANCES FROM BANK?",
+    .kindName = "performance",
     .fileName = MyFileName,
     .comments = &cmt,
     .current = &curr_perf,

@@ -220,9 +220,9 @@ void AuditionVoice(int ix)
     ACED additional{};
     Vmem2VbAb(static_cast<unsigned>(ix), &voice, &additional, &vmem_bnk);
     if (!midi || midi->SndPatch(&additional) < 0)
-        Problem("SndPatch ACED");
+        SendProblem("SndPatch ACED");
     else if (midi->SndPatch(&voice) < 0)
-        Problem("SndPatch VCED");
+        SendProblem("SndPatch VCED");
 }
 
 }  // namespace
@@ -234,6 +234,7 @@ const BankLibrary VOICE_LIBRARY = {
     .pattern = "*.VCE",
     .extension = ".VCE",
     .clearCaption = "REMOVE (=CLEAR) ALL VOICES FROM BANK?",
+    .kindName = "voice",
     .fileName = MyFileName,
     .comments = &cmt,
     .current = &curr_voice,

@@ -17,11 +17,21 @@ int ReceiveProblem(const char* text);
 // at all (check the cables, the channel, Sys Info AVAIL; on a port that shows
 // an answer only once it is whole, one cut off on the way is named among the
 // causes), an answer that began and was cut off ("... after 2000 of 4104
-// bytes: check the MIDI cable, a merge box, the instrument's buffer"), or an
-// answer from another device number ("The TX81Z answered as device N: ...");
-// empty when there is nothing to add (the request could not be sent, the
-// answer came damaged, or it was accepted).
+// bytes: check the MIDI cable, a merge box, the instrument's buffer"), an
+// answer from another device number ("The TX81Z answered as device N: ..."),
+// or a request that could not be sent (FailedSendHint); empty when there is
+// nothing to add (the answer came damaged, or it was accepted).
 std::string FailedReceiveHint();
+
+// Problem(text) for a send that failed, followed on a line of its own by why
+// (FailedSendHint), when that is known.
+int SendProblem(const char* text);
+// Why the last send to the instrument failed, and what to do, in the
+// musician's terms: no MIDI interface answers at the port (Port (MPU) in
+// File > Configure), or the MIDI port chosen takes nothing (it has gone:
+// pick one in File > Configure); then, when the TX81Z last answered as
+// another device number, that too. Empty when nothing is known.
+std::string FailedSendHint();
 
 // Shows the box of the action so far now, before anything else asks the
 // user (a question in the middle of a command).

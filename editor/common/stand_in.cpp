@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr char MARK_SUFFIX[] = ".stand-in";
 constexpr char MARK_TEXT[] =
     "The dump file beside this one holds a record the TX81Z did not give (a stand-in and edits of it).\n"
     "Wexo asks the instrument first when the editor opens, and never sends that record whole.\n";
@@ -35,7 +34,7 @@ void Mark(const char* dumpFile, bool standIn)
 
 } // namespace
 
-std::string StandInMarkOf(const char* dumpFile) { return InHome(dumpFile) + MARK_SUFFIX; }
+std::string StandInMarkOf(const char* dumpFile) { return InHome(dumpFile) + STAND_IN_SUFFIX; }
 
 RecordOrigin OpenEditorRecord(const char* dumpFile, char* record, int size, const std::function<int(char*)>& receive,
                               const std::function<void(char*)>& makeStandIn)

@@ -8,6 +8,7 @@
 #include "help.h"
 #include "mpu_test.h"
 #include "problem.h"
+#include "sheet_export.h"
 #include "stand_in.h"
 #include "tx81zbke.h"
 #include "tx81zchd.h"
@@ -119,6 +120,7 @@ BOOL Open(HWND hDlg)
         SendPatchToSynth(&ef);
     OpenEditSession(effectEdits, CompareOffer::NotOffered);
     EditPageOpened(hDlg, "EFFECTS");
+    EnableMenuItem(GetMenu(hDlg), CMD_EXPORT_PDF, MF_GRAYED);   // MENU1's export is the voice and performance editors'
     return TRUE;
 }
 
@@ -285,7 +287,7 @@ void UpdateSynth(HWND hDlg)
 void SendPatchToSynth(const EFFBD* record)
 {
     if (midi->SndPatch(record) < 0)
-        Problem("SndPatch EFFBD");
+        SendProblem("SndPatch EFFBD");
 }
 
 int GetPatchFromSynth(EFFBD* record)

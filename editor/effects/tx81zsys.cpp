@@ -9,6 +9,7 @@
 #include "msgbox.h"
 #include "problem.h"
 #include "profile.h"
+#include "sheet_export.h"
 #include "stand_in.h"
 
 SYSBD sy{};
@@ -115,9 +116,10 @@ BOOL Open(HWND hDlg)
     if (origin == RecordOrigin::DumpFile && midi->SndPatch(&sy) == 0)
         FollowReceiveChannel(static_cast<short>(static_cast<unsigned char>(sy.midbch)));
     else if (origin == RecordOrigin::DumpFile)
-        Problem("SndPatch SYSBD");
+        SendProblem("SndPatch SYSBD");
     OpenEditSession(setupEdits);
     EditPageOpened(hDlg, "SYSSETUP");
+    EnableMenuItem(GetMenu(hDlg), CMD_EXPORT_PDF, MF_GRAYED);   // MENU1's export is the voice and performance editors'
     return TRUE;
 }
 
@@ -281,7 +283,7 @@ void ShowSystemSetup(HWND hWin) { ModalDialog("SYSSETUP", SETUP_DIAL, hWin); }
 void SendPatchToSynth(const SYSBD* p)
 {
     if (midi->SndPatch(p) < 0)
-        Problem("SndPatch SYSBD");
+        SendProblem("SndPatch SYSBD");
 }
 
 int GetPatchFromSynth(SYSBD* p)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_hints.h"
 #include "librarian_fixture.h"
 #include "record_bytes.h"
 
@@ -577,8 +578,9 @@ TEST_F(PerfLibrarianTest, TransferFailuresAreShownAndChangeNothing)
     TheMachine().setInterfacePresent(false);
     EXPECT_EQ(send(), 2);
     EXPECT_EQ(receive(), 2);
-    EXPECT_EQ(texts(), (Lines{"Sending the bank replaces the 24 performances of the TX81Z (it has no memories for 25 to 32).", "Cannot send bank file",
-                              "Cannot receive bank file"}));
+    EXPECT_EQ(texts(), (Lines{"Sending the bank replaces the 24 performances of the TX81Z (it has no memories for 25 to 32).",
+                              std::string("Cannot send bank file") + NO_INTERFACE_HINT,
+                              std::string("Cannot receive bank file") + NO_INTERFACE_HINT}));
     EXPECT_TRUE(BankBytes() == before);
 }
 

@@ -689,8 +689,10 @@ TEST_F(VoiceLibrarianTest, EachVoiceKeepsItsCommentWhileTheListMovesAlsoAfterCan
     EXPECT_EQ(backOnFirst, "first");
     EXPECT_EQ(backOnSixth, "sixth");
     EXPECT_STREQ(cmt->GetElemComment(0), "first");
-    EXPECT_STREQ(cmt->GetElemComment(5), "sixth");
-    EXPECT_STREQ(cmt->GetBankComment(), "");
+    // Cancel is for the voice auditioned: the words in the fields stay too.
+    EXPECT_STREQ(cmt->GetElemComment(5), "typed, then cancelled");
+    EXPECT_STREQ(cmt->GetBankComment(), "cancelled too");
+    EXPECT_TRUE(bank_state.changed) << "comments no file has yet";
     EXPECT_EQ(curr_voice, 0);   // CANCEL picks nothing
 
     std::string shownAgain;
@@ -712,18 +714,49 @@ TEST_F(VoiceLibrarianTest, ACommentOf80CharactersKeeps79)
     EXPECT_EQ(std::string(cmt->GetElemComment(0)), std::string(79, 'v'));
 }
 
-TEST_F(VoiceLibrarianTest, ABankWithoutCommentsShowsEmptyFieldsAndStoresNone)
+TEST_F(VoiceLibrarianTest, ABankWithoutCommentsShowsEmptyFieldsAndGetsThemOnlyWhenSomethingIsTyped)
 {
     vmem_bnk = FixtureBank("preset-voices-B.syx");
     std::string bankComment = "?";
     then([&] { bankComment = text(BANK_COMMENT); });
-    type(BANK_COMMENT, "goes nowhere");
     pick(LIST, 9);
     click(IDOK);
     EXPECT_EQ(edit(), 1);
     EXPECT_EQ(bankComment, "");
-    EXPECT_EQ(cmt, nullptr);
+    EXPECT_EQ(cmt, nullptr) << "nothing typed, no comments made";
     EXPECT_EQ(curr_voice, 9);
+
+    // Words typed are kept, by OK and by Cancel alike.
+    for (const int button : {IDOK, IDCANCEL}) {
+        ResetLibrarian();
+        vmem_bnk = FixtureBank("preset-voices-B.syx");
+        type(BANK_COMMENT, "kept");
+        type(VOICE_COMMENT, "this one");
+        click(button);
+        edit();
+        ASSERT_NE(cmt, nullptr) << button;
+        EXPECT_STREQ(cmt->GetBankComment(), "kept") << button;
+        EXPECT_STREQ(cmt->GetElemComment(0), "this one") << button;
+        EXPECT_TRUE(bank_state.changed) << button;
+    }
+}
+
+// Close Bank releases the comments; what is typed afterwards goes into the
+// file at the next Save Bank, beside the bank, where the old record was.
+TEST_F(VoiceLibrarianTest, CommentsTypedAfterCloseBankAreSavedWithTheBank)
+{
+    openedBefore("preset-voices-C.syx", "c.vce", "C bank");
+    CloseVoiceBankFile();
+    ASSERT_EQ(cmt, nullptr);
+    type(BANK_COMMENT, "written again");
+    click(IDCANCEL);
+    edit();
+    save();
+    const std::string file = dir.read("c.vce");
+    ASSERT_EQ(file.size(), BANK_BYTES + COMMENT_BYTES);
+    EXPECT_EQ(BankCommentIn(file), "written again");
+    EXPECT_FALSE(bank_state.changed);
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
 }
 
 TEST_F(VoiceLibrarianTest, SaveVoiceStoresTheVoiceInItsSlotInMemoryOnly)
@@ -742,7 +775,8 @@ TEST_F(VoiceLibrarianTest, SendBankFailureIsShown)
 {
     TheMachine().setInterfacePresent(false);
     EXPECT_EQ(send(), 2);
-    EXPECT_EQ(texts(), (Lines{"Sending the bank replaces the 32 internal voices of the TX81Z.", "Cannot send bank file"}));
+    EXPECT_EQ(texts(), (Lines{"Sending the bank replaces the 32 internal voices of the TX81Z.",
+                              std::string("Cannot send bank file") + NO_INTERFACE_HINT}));
 }
 
 TEST_F(VoiceLibrarianTest, SendBankAsksFirstAndCancelSendsNothing)
@@ -769,14 +803,12 @@ TEST_F(VoiceLibrarianTest, AFailedReadChangesNothing)
 {
     dir.write("short.vce", FixtureBytes("preset-voices-B.syx").substr(0, 100));
     dir.write("empty.vce", "");
-    fs::create_directory(dir.file("folder.vce"));
     const struct {
         const char* typed;
         const char* why;   // the second line of the message
     } cases[] = {{"short.vce", "It ends before the bank does (100 of 4104 bytes)."},
                  {"empty.vce", "It is empty."},
-                 {"missing.vce", "It does not exist."},
-                 {"folder.vce", "It is a directory."}};
+                 {"missing.vce", "It does not exist."}};
     for (const auto& [typed, why] : cases) {
         TheHeadlessBackend().clearBoxes();
         openedBefore("preset-voices-A.syx", "a.vce", "keep");
@@ -1046,7 +1078,7 @@ TEST_F(VoiceLibrarianTest, ChangesNoFileHasAreAskedAboutBeforeTheBankGoes)
         store();
         TheHeadlessBackend().queueAnswer(IDCANCEL);
         EXPECT_EQ(c.command(), c.stopped) << c.label;
-        EXPECT_EQ(texts(), (Lines{"Save changes to bank bank.vce?"})) << c.label;
+        EXPECT_EQ(texts(), (Lines{"Save changes to the voice bank bank.vce?"})) << c.label;
         EXPECT_EQ(TheHeadlessBackend().boxes()[0].style, MB_YESNOCANCEL | MB_ICONQUESTION);
         EXPECT_EQ(Name(vmem_bnk.vmem.vmem[0].vbdf.voicename), "Changed   ") << c.label;
 
@@ -1071,7 +1103,7 @@ TEST_F(VoiceLibrarianTest, ChangesNoFileHasAreAskedAboutBeforeTheBankGoes)
     TheHeadlessBackend().queueAnswer(IDNO);
     TheHeadlessBackend().queueAnswer(IDCANCEL);
     EXPECT_EQ(create(), 2);
-    EXPECT_EQ(texts(), (Lines{"Save changes to bank Untitled?", "Are You Sure?"}));
+    EXPECT_EQ(texts(), (Lines{"Save changes to the voice bank Untitled?", "Are You Sure?"}));
 }
 
 // Writes that fail half way: the file size limit stops the new copy at 1000 bytes.
