@@ -1,11 +1,13 @@
-// Benchmark of the voice librarian: prints the time to open a bank file with comments up to the bank list, and to save a bank with comments.
+// Benchmark of the voice librarian: prints the time to open a bank file with comments up to the bank list, to open the last bank of a collection of 64, and to save a bank with comments.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "choose_bank.h"
 #include "headless_backend.h"
 #include "input.h"
 #include "opendlg.h"
@@ -30,6 +32,17 @@ void QueueOpenBank()
 {
     HeadlessBackend& backend = TheHeadlessBackend();
     backend.queueInput([] { UserType(Item(FILE_DLG_NAME), "bench.vce"); });
+    backend.queueInput([] { UserClick(Item(IDOK)); });
+    backend.queueInput([] { UserClick(Item(IDOK)); });
+}
+
+// The same for a file of many banks: the question which one opens is answered with the last.
+void QueueOpenLastBankOf(const char* file, int banks)
+{
+    HeadlessBackend& backend = TheHeadlessBackend();
+    backend.queueInput([file] { UserType(Item(FILE_DLG_NAME), file); });
+    backend.queueInput([] { UserClick(Item(IDOK)); });
+    backend.queueInput([banks] { UserSelect(Item(ID_CHOOSE_BANK_LIST), banks - 1, false); });
     backend.queueInput([] { UserClick(Item(IDOK)); });
     backend.queueInput([] { UserClick(Item(IDOK)); });
 }
@@ -78,9 +91,25 @@ int main()
 
     const double save = MillisecondsPerRun(runs, [&] { WriteBankFile(0, &vb, &ab); });
     std::printf("save bank with comments:                               %7.3f ms   (goal < 10 ms)\n", save);
-
     if (fs::file_size("bench.vce") != 4104 + sizeof(COMMENT32) || !cmt || TheHeadlessBackend().boxes().size() != 0)
         ++failures;
+
+    // A collection as they come: 64 voice banks in one .syx file, 263 KB.
+    constexpr int COLLECTION = 64;
+    {
+        std::ifstream bank("bench.vce", std::ios::binary);
+        std::string dump(4104, '\0');
+        bank.read(dump.data(), static_cast<std::streamsize>(dump.size()));
+        std::ofstream collection("collection.syx", std::ios::binary);
+        for (int k = 0; k < COLLECTION; ++k)
+            collection << dump;
+    }
+    const double collection = MillisecondsPerRun(runs / 4, [&] {
+        QueueOpenLastBankOf("collection.syx", COLLECTION);
+        failures += ReadBankFile(0, &vb, &ab) != 1;
+    });
+    std::printf("open the last of 64 banks in one file, asked which:    %7.3f ms   (goal < 10 ms)\n", collection);
+
     if (failures)
         std::printf("%d runs failed\n", failures);
 

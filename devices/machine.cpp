@@ -47,6 +47,11 @@ bool Machine::interfacePresent() const
     return interfacePresent_;
 }
 
+bool Machine::holdsMessagesUntilWhole() const
+{
+    return endpoint_ != nullptr && endpoint_->holdsMessagesUntilWhole();
+}
+
 void Machine::setEndpoint(MidiEndpoint* endpoint)
 {
     MidiEndpoint* next = endpoint != nullptr ? endpoint : &simulator_;

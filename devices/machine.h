@@ -29,6 +29,9 @@ public:
     // interface's input (so it must still exist then), the new one connected
     // to it.
     void setEndpoint(MidiEndpoint* endpoint);
+    // Whether what is behind the interface now hands the instrument's System
+    // Exclusive over only once it is whole (see MidiEndpoint).
+    bool holdsMessagesUntilWhole() const;
 
     // Real time: a port access lasts about 1 us and the simulator answers at
     // wire speed. Off (the default): both as fast as the host can.

@@ -26,4 +26,9 @@ public:
     // when the port did not take it (gone, or full). An endpoint that
     // cannot fail keeps this answer.
     virtual bool tookLastMessage() const { return true; }
+    // Whether a System Exclusive message from the instrument reaches the
+    // interface only once it is whole (a port that holds it until its end):
+    // an answer cut off on the way then never shows at all. An endpoint that
+    // passes bytes on as they come (the simulator) keeps this answer.
+    virtual bool holdsMessagesUntilWhole() const { return false; }
 };

@@ -54,6 +54,9 @@ bool MidiPortBridge::tookLastMessage() const
     return took_;
 }
 
+bool MidiPortBridge::holdsMessagesUntilWhole() const { return holdsUntilWhole_; }
+void MidiPortBridge::setHoldsMessagesUntilWhole(bool holds) { holdsUntilWhole_ = holds; }
+
 MidiPortBridge::Clock::duration MidiPortBridge::AnswerHold(std::span<const std::uint8_t> request)
 {
     std::size_t answerBytes = 0;

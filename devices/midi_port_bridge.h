@@ -54,6 +54,10 @@ public:
     // message sends nothing.
     void send(std::span<const std::uint8_t> message) override;
     bool tookLastMessage() const override;
+    // What the port beneath does with System Exclusive, as its owner knows it
+    // (RtMidi's ports hold it until it is whole); false until told.
+    bool holdsMessagesUntilWhole() const override;
+    void setHoldsMessagesUntilWhole(bool holds);
 
     // Bytes from the port, on the port's thread. Thread-safe; bytes that come
     // while nothing is connected are lost.
@@ -76,6 +80,7 @@ private:
     PortWriter writer_;
     WaitTick tick_;
     bool took_ = true;                // the port took every part of the last message (program's thread only)
+    bool holdsUntilWhole_ = false;    // the port hands System Exclusive over only once it is whole
     std::mutex mutex_;
     std::condition_variable arrived_;
     MidiInput* input_ = nullptr;

@@ -110,6 +110,12 @@ bool RtMidiEndpoint::tookLastMessage() const
     return bridge_.tookLastMessage();
 }
 
+// RtMidi's ALSA and JACK inputs hand a System Exclusive message over once they have seen its end.
+bool RtMidiEndpoint::holdsMessagesUntilWhole() const
+{
+    return true;
+}
+
 bool RtMidiEndpoint::portThere() const
 {
     if (jack_)

@@ -29,6 +29,7 @@ public:
     void connect(MidiInput* input) override;
     void send(std::span<const std::uint8_t> message) override;
     bool tookLastMessage() const override;
+    bool holdsMessagesUntilWhole() const override;
 
     const MidiPortPair& ports() const;
 

@@ -150,6 +150,9 @@ void damageDump(std::vector<Byte>& dump, AnswerDamage damage)
     case AnswerDamage::JunkBeforeStart:
         dump.insert(dump.begin(), std::begin(JUNK), std::end(JUNK));
         break;
+    case AnswerDamage::CutOffHalfWay:
+        dump.resize(dump.size() / 2);
+        break;
     }
 }
 

@@ -52,6 +52,7 @@ enum class AnswerDamage {
     OneByteShort,        // last data byte left out
     OneByteLong,         // one extra data byte
     JunkBeforeStart,     // a few non-F0 bytes before 0xF0
+    CutOffHalfWay,       // only its first half, then nothing: a cable pulled, a merge box that drops the rest
 };
 
 // What the simulation knows and assumes of the instrument:

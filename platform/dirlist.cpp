@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "file_replace.h"
 #include "letter_case.h"
 #include "user.h"
 
@@ -80,7 +81,8 @@ std::vector<std::string> Listing(const std::string& pattern, UINT uFileType)
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(fs::current_path(), error)) {
         const std::string name = entry.path().filename().string();
-        if (name.empty() || (name[0] == '.' && !(uFileType & DDL_HIDDEN)) || name.size() > LONGEST_NAME)
+        if (name.empty() || (name[0] == '.' && !(uFileType & DDL_HIDDEN)) || name.size() > LONGEST_NAME
+            || IsReplacementCopyName(name.c_str()))   // a save's copy is no file of the user's
             continue;
         std::error_code kindError;
         if (entry.is_directory(kindError)) {

@@ -7,7 +7,11 @@
 // One replacement of a file. The copy is made in the directory of the file
 // that is replaced: for a symbolic link, the file it points to (the link
 // stays a link); the copy takes that file's permissions, or those of a new
-// file when there is none yet.
+// file when there is none yet. Where the file system allows it the copy is
+// an unnamed file, named into the directory only once it is whole, so that
+// a save that is killed leaves nothing behind; elsewhere it is
+// NAME.wexo-new-XXXXXX, held locked while the save lasts, and such a copy
+// that no save holds any more is removed when the file is next replaced.
 class FileReplacement {
 public:
     // Starts replacing path. It fails (Ready() false, nothing touched) when
@@ -29,11 +33,17 @@ public:
     int Commit();
 
 private:
+    bool NameTheCopy();
+
     std::string target_;   // the file that is replaced
-    std::string copy_;     // the new contents until they are renamed into place
+    std::string copy_;     // the copy's name until it is renamed into place; empty while it has none
     int handle_ = -1;
     bool failed_ = false;
 };
+
+// True when name (a file name without its directory) is that of a copy a
+// replacement makes beside its file: NAME.wexo-new-XXXXXX. No listing shows them.
+bool IsReplacementCopyName(const char* name);
 
 // True when path names an existing regular file (through symbolic links).
 bool IsRegularFile(const char* path);

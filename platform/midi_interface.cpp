@@ -1,6 +1,7 @@
 // MIDI interface over the device layer's connections.
 #include "midi_interface.h"
 
+#include "machine.h"
 #include "midi_devices.h"
 
 const char* const MIDI_SIMULATOR = SIMULATOR_DEVICE;
@@ -13,4 +14,9 @@ std::vector<std::string> MidiInterfaceList()
 bool UseMidiInterface(const std::string& name)
 {
     return ConnectMidiDevice(name);
+}
+
+bool MidiInterfaceHoldsMessagesUntilWhole()
+{
+    return TheMachine().holdsMessagesUntilWhole();
 }

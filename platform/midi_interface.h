@@ -15,3 +15,9 @@ std::vector<std::string> MidiInterfaceList();
 // an empty name). False, with the simulator in place, when there is no such
 // connection (a port that has gone away).
 bool UseMidiInterface(const std::string& name);
+
+// Whether the connection in use hands the instrument's System Exclusive over
+// only once it is whole (a real MIDI port): an answer cut off on the way
+// then looks like none at all. False for the simulator, whose bytes come as
+// they are sent.
+bool MidiInterfaceHoldsMessagesUntilWhole();

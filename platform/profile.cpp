@@ -33,8 +33,11 @@ bool SameName(const std::string& a, const std::string& b)
     return SameTextIgnoringCase(a, b);
 }
 
-// The profile's lines; none when it is missing or not a regular file (a
-// FIFO named like it would hold the program for good).
+// The profile's lines, each with the carriage return it has before its line
+// feed (a file written on DOS or Windows), so that a write gives every line
+// back as it was; none when it is missing or not a regular file (a FIFO
+// named like it would hold the program for good). Reading them lets the
+// carriage return go with the other blanks at a line's end.
 std::vector<std::string> ReadLines(const std::string& path)
 {
     std::vector<std::string> lines;
@@ -42,13 +45,17 @@ std::vector<std::string> ReadLines(const std::string& path)
         return lines;
     std::ifstream in(path, std::ios::binary);
     std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    while (std::getline(in, line))
         lines.push_back(line);
-    }
     return lines;
 }
+
+// What ends a line before its line feed: a carriage return, or nothing.
+std::string EndOf(const std::string& line) { return !line.empty() && line.back() == '\r' ? "\r" : ""; }
+
+// The end a line written anew gets: that of the file's first line, so that
+// a profile of CRLF lines stays one.
+std::string FileLineEnd(const std::vector<std::string>& lines) { return lines.empty() ? "" : EndOf(lines.front()); }
 
 // "[name]" gives name; any other line gives nothing.
 std::optional<std::string> SectionOf(const std::string& line)
@@ -148,6 +155,7 @@ bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines)
 std::vector<std::string> Edited(std::vector<std::string> lines, const std::string& section, LPCSTR key, LPCSTR value)
 {
     std::vector<std::string> result;
+    const std::string end = FileLineEnd(lines);
     bool inSection = false;
     bool sectionSeen = false;
     bool done = false;
@@ -171,7 +179,7 @@ std::vector<std::string> Edited(std::vector<std::string> lines, const std::strin
             auto name = KeyOf(line);
             if (name && SameName(*name, key) && !done) {
                 if (value)
-                    result.push_back(*name + "=" + value);
+                    result.push_back(*name + "=" + value + EndOf(line));
                 done = true;
                 sectionEnd = result.size();
                 continue;
@@ -187,11 +195,11 @@ std::vector<std::string> Edited(std::vector<std::string> lines, const std::strin
         return result;
     if (!sectionSeen) {
         if (!result.empty() && !Trim(result.back()).empty())
-            result.push_back("");
-        result.push_back("[" + section + "]");
+            result.push_back(end);
+        result.push_back("[" + section + "]" + end);
         sectionEnd = result.size();
     }
-    result.insert(result.begin() + static_cast<std::ptrdiff_t>(sectionEnd), std::string(key) + "=" + value);
+    result.insert(result.begin() + static_cast<std::ptrdiff_t>(sectionEnd), std::string(key) + "=" + value + end);
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "paced_output.h"
 #include "sim_options.h"
 #include "sim_port.h"
+#include "sim_load.h"
 #include "sim_render.h"
 #include "sim_sound.h"
 #include "sysex_assembler.h"
@@ -32,6 +33,8 @@ sigset_t StopSignals()
 
 int main(int argc, char** argv)
 {
+    // A file-size limit makes a write fail with its message instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc == 2 && std::string(argv[1]) == "--help") {
         std::fputs(SIM_USAGE, stdout);
         return 0;
@@ -54,6 +57,8 @@ int main(int argc, char** argv)
     Tx81zSimulator synth;
     synth.setDevice(options->device - 1);
     synth.setWireSpeed(options->wireSpeed);
+    if (!options->load.empty() && !LoadIntoSimulator(synth, options->load, options->device - 1, stderr, [] {}))
+        return 1;
     synth.setMemoryProtect(options->memoryProtect);
     SimSound sound(synth, options->audio, options->name);
     std::unique_ptr<SimPort> port;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -11,7 +12,8 @@ constexpr double DEFAULT_MICROSECONDS_PER_QUARTER = 500000;   // 120 beats a min
 struct TrackEvent {
     std::uint64_t tick = 0;
     int track = 0;
-    std::uint32_t tempo = 0;             // microseconds per quarter, for a tempo event; 0 otherwise
+    bool isTempo = false;                // a tempo event: no message of its own
+    std::uint32_t tempo = 0;             // microseconds per quarter, for a tempo event
     std::vector<std::uint8_t> bytes;     // empty for a tempo event
 };
 
@@ -52,6 +54,17 @@ private:
     std::span<const std::uint8_t> bytes_;
     std::size_t at_ = 0;
 };
+
+// Ticks a quarter note (1..32767), or SMPTE: one of the frame rates 24, 25,
+// 29 (30 drop-frame) and 30 as a negative byte, and at least one tick a frame.
+bool ValidDivision(int division)
+{
+    if ((division & 0x8000) == 0)
+        return division > 0;
+    const int frames = 256 - (division >> 8);
+    const int ticksPerFrame = division & 0xFF;
+    return (frames == 24 || frames == 25 || frames == 29 || frames == 30) && ticksPerFrame > 0;
+}
 
 bool ChunkNamed(Reader& in, const char* name, std::uint32_t& length)
 {
@@ -100,6 +113,7 @@ bool ReadTrack(std::span<const std::uint8_t> data, int track, std::vector<TrackE
             if (type == 0x2F)
                 return true;    // end of track
             if (type == 0x51 && length == 3) {
+                event.isTempo = true;
                 event.tempo = static_cast<std::uint32_t>(body[0] << 16 | body[1] << 8 | body[2]);
                 events.push_back(std::move(event));
             }
@@ -143,10 +157,15 @@ std::optional<std::vector<TimedMessage>> ParseMidiFile(std::span<const std::uint
         return std::nullopt;
     }
     const auto header = in.take(length);
+    const int format = header[0] << 8 | header[1];
     const int tracks = header[2] << 8 | header[3];
     const int division = header[4] << 8 | header[5];
-    if (division == 0) {
-        problem = "a MIDI file without a time division";
+    if (format > 2) {
+        problem = "a MIDI file of an unknown format (" + std::to_string(format) + ")";
+        return std::nullopt;
+    }
+    if (!ValidDivision(division)) {
+        problem = "a MIDI file without a valid time division";
         return std::nullopt;
     }
 
@@ -176,11 +195,22 @@ std::optional<std::vector<TimedMessage>> ParseMidiFile(std::span<const std::uint
         const double ticks = static_cast<double>(event.tick - lastTick);
         seconds += smpte ? ticks / smpteTicksPerSecond : ticks * microsecondsPerQuarter / 1e6 / division;
         lastTick = event.tick;
-        if (event.tempo != 0) {
-            microsecondsPerQuarter = event.tempo;
+        if (event.isTempo) {
+            // A tempo of 0 would stop time; such an event is let go.
+            if (event.tempo != 0)
+                microsecondsPerQuarter = event.tempo;
             continue;
         }
         messages.push_back({seconds, std::move(event.bytes)});
     }
     return messages;
+}
+
+bool KeepFirstSeconds(std::vector<TimedMessage>& messages, double seconds)
+{
+    const auto after = std::find_if(messages.begin(), messages.end(),
+                                    [seconds](const TimedMessage& message) { return !(message.seconds <= seconds); });
+    const bool dropped = after != messages.end();
+    messages.erase(after, messages.end());
+    return dropped;
 }

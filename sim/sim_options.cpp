@@ -59,6 +59,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& argume
             options.voice = *NumberIn(value, 1, 32);
         } else if (argument == "--performance" && NumberIn(value, 1, 32)) {
             options.performance = *NumberIn(value, 1, 32);
+        } else if (argument == "--max-seconds" && NumberIn(value, 1, LONGEST_RENDER_SECONDS)) {
+            options.maxSeconds = *NumberIn(value, 1, LONGEST_RENDER_SECONDS);
         } else {
             return std::nullopt;
         }

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+// How long a render may last unless --max-seconds says otherwise: a few
+// minutes, far more than a phrase to judge a sound by.
+constexpr int DEFAULT_RENDER_SECONDS = 300;
+constexpr int LONGEST_RENDER_SECONDS = 24 * 3600;
+
 struct SimOptions {
     std::string name = "tx81z-sim";   // name of the virtual ports it opens
     std::string port;                 // a port pair to use instead, as Wexo lists it ("ALSA: UM-ONE")
@@ -18,12 +23,14 @@ struct SimOptions {
     std::string load;                 // System Exclusive (.syx) or a Wexo bank file (.VCE, .PRF) to load first
     int voice = 0;                    // 1..32: render internal voice I01..I32; 0: the edit voice
     int performance = 0;              // 1..32: render that performance
+    int maxSeconds = DEFAULT_RENDER_SECONDS;   // 1..LONGEST_RENDER_SECONDS: the longest render
 };
 
 constexpr const char* SIM_USAGE =
     "usage: tx81z-sim [--name NAME] [--port PAIR] [--api jack|alsa] [--device 1..16] [--wire-speed]\n"
     "                 [--memory-protect on|off] [--audio OUTPUT|none] [--list-audio]\n"
     "       tx81z-sim --render FILE.wav [--midi FILE.mid] [--load FILE] [--voice 1..32 | --performance 1..32]\n"
+    "                 [--max-seconds N]\n"
     "  --name NAME    name of the virtual MIDI ports it opens (default tx81z-sim)\n"
     "  --port PAIR    use an existing port pair instead, named as Wexo lists it\n"
     "  --api SYSTEM   jack or alsa (default: the first that works)\n"
@@ -34,9 +41,11 @@ constexpr const char* SIM_USAGE =
     "  --list-audio   print the audio outputs there are and stop\n"
     "  --render FILE  render offline into a WAV file and stop, no ports opened\n"
     "  --midi FILE    the standard MIDI file to render (default: a test phrase)\n"
-    "  --load FILE    System Exclusive (.syx) or a Wexo bank file (.VCE, .PRF) to load before rendering\n"
+    "  --load FILE    System Exclusive (.syx) or a Wexo bank file (.VCE, .PRF) to load first, before\n"
+    "                 rendering or opening the ports; what it does not take is said on stderr\n"
     "  --voice N      render internal voice I01..I32 (default: the edit voice)\n"
-    "  --performance N  render performance 1..32\n";
+    "  --performance N  render performance 1..32\n"
+    "  --max-seconds N  the longest render, in seconds (default 300)\n";
 
 // The options, or nothing when an argument is unknown, lacks its value or is out of range.
 std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& arguments);

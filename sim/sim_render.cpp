@@ -3,16 +3,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <vector>
 
+#include "file_contents.h"
 #include "fm_engine.h"
 #include "fm_records.h"
 #include "midi_file.h"
+#include "sim_load.h"
 #include "simulator_sound.h"
-#include "tx81z_dump.h"
 #include "wav_file.h"
 
 namespace {
@@ -22,67 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr unsigned RATE = 48000;
 constexpr std::size_t BLOCK = 256;
 constexpr double TAIL_SECONDS = 2.0;
-constexpr std::size_t BANK_FILE_HEAD = 6;     // a voice bank file: 6 head bytes, the 4096 voice bytes, 2 tail bytes
 constexpr std::size_t CHANNEL_OMNI = 16;
-
-bool ReadFile(const std::string& path, Bytes& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return true;
-}
-
-bool EndsWith(std::string text, const std::string& end)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// Every F0 .. F7 message of a file of System Exclusive.
-std::vector<Bytes> SystemExclusiveMessages(const Bytes& bytes)
-{
-    std::vector<Bytes> messages;
-    for (std::size_t k = 0; k < bytes.size(); ++k) {
-        if (bytes[k] != 0xF0)
-            continue;
-        const auto end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(k), bytes.end(), 0xF7);
-        if (end == bytes.end())
-            break;
-        messages.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(k), end + 1);
-        k = static_cast<std::size_t>(end - bytes.begin());
-    }
-    return messages;
-}
-
-// The messages that bring a file's voices or performances into the
-// instrument: its System Exclusive, or a bank file's records framed as dumps.
-bool LoadMessages(const std::string& path, int device, std::vector<Bytes>& messages, std::string& problem)
-{
-    Bytes bytes;
-    if (!ReadFile(path, bytes)) {
-        problem = "cannot read " + path;
-        return false;
-    }
-    if (!bytes.empty() && bytes[0] == 0xF0) {
-        messages = SystemExclusiveMessages(bytes);
-        return true;
-    }
-    const auto framed = [&](DumpKind kind, std::size_t from) {
-        const DumpFormat& format = dumpFormat(kind);
-        if (bytes.size() < from + format.length)
-            return false;
-        messages.push_back(frameDump(format, device, std::span<const std::uint8_t>(&bytes[from], format.length)));
-        return true;
-    };
-    if (EndsWith(path, ".VCE") && framed(DumpKind::Vmem, BANK_FILE_HEAD))
-        return true;
-    if (EndsWith(path, ".PRF") && framed(DumpKind::Pmem, 0))
-        return true;
-    problem = path + " is neither System Exclusive nor a voice (.VCE) or performance (.PRF) bank file";
-    return false;
-}
 
 // Four notes up from C3, a note each 0.35 s, then the four together for 1.5 s,
 // on every channel the selected voice or performance listens on.
@@ -148,17 +87,10 @@ int RenderOffline(const SimOptions& options)
     // the instrument's memory protection.
     synth.setMemoryProtect(false);
     std::string problem;
-    if (!options.load.empty()) {
-        std::vector<Bytes> messages;
-        if (!LoadMessages(options.load, options.device - 1, messages, problem)) {
-            std::fprintf(stderr, "tx81z-sim: %s\n", problem.c_str());
-            return 1;
-        }
-        for (const Bytes& message : messages) {
-            synth.send(message);
-            engine.render(nullptr, 0);   // takes the events, so that the queue never fills
-        }
-    }
+    if (!options.load.empty()
+        && !LoadIntoSimulator(synth, options.load, options.device - 1, stderr,
+                              [&engine] { engine.render(nullptr, 0); }))   // takes the events, so that the queue never fills
+        return 1;
     Select(synth.state(), options);
     sound.sync(synth.state());
 
@@ -166,12 +98,12 @@ int RenderOffline(const SimOptions& options)
     if (options.midiFile.empty()) {
         messages = TestPhrase(synth.state());
     } else {
-        Bytes file;
-        if (!ReadFile(options.midiFile, file)) {
-            std::fprintf(stderr, "tx81z-sim: cannot read %s\n", options.midiFile.c_str());
+        const FileBytes file = ReadFileBytes(options.midiFile);
+        if (!file.ok) {
+            std::fprintf(stderr, "tx81z-sim: cannot read %s: %s\n", options.midiFile.c_str(), file.reason.c_str());
             return 1;
         }
-        std::optional<std::vector<TimedMessage>> parsed = ParseMidiFile(file, problem);
+        std::optional<std::vector<TimedMessage>> parsed = ParseMidiFile(file.bytes, problem);
         if (!parsed) {
             std::fprintf(stderr, "tx81z-sim: %s: %s\n", options.midiFile.c_str(), problem.c_str());
             return 1;
@@ -184,7 +116,14 @@ int RenderOffline(const SimOptions& options)
         std::fprintf(stderr, "tx81z-sim: cannot write %s: %s\n", options.render.c_str(), problem.c_str());
         return 1;
     }
-    const double end = (messages.empty() ? 0 : messages.back().seconds) + TAIL_SECONDS;
+    // However long the file says it lasts, the render stops where it is allowed to, and says so.
+    const double lasts = (messages.empty() ? 0 : messages.back().seconds) + TAIL_SECONDS;
+    const double allowed = options.maxSeconds;
+    KeepFirstSeconds(messages, allowed);
+    if (lasts > allowed)
+        std::fprintf(stderr, "tx81z-sim: %s lasts %.1f s: rendering its first %.0f s (--max-seconds renders more)\n",
+                     options.midiFile.empty() ? "the test phrase" : options.midiFile.c_str(), lasts, allowed);
+    const double end = std::min(lasts, allowed);
     const auto total = static_cast<std::uint64_t>(end * RATE);
     std::vector<float> block(2 * BLOCK);
     std::size_t next = 0;

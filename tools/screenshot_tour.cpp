@@ -72,6 +72,14 @@ const std::function<void()> STEPS[] = {
     [] { Save("perf_page1"); UserClick(Item(107)); },
     [] { Save("perf_page2"); UserClick(Item(107)); },
     [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
+    // A file of four voice banks asks which one opens.
+    [] { UserMenu(MainWindowHandle, 130); },
+    [] { UserMenu(GetActiveWindow(), 502); },
+    [] { UserType(Item(102), WEXO_FIXTURES "/wild/four-voice-banks.syx"); },
+    [] { UserClick(Item(IDOK)); },
+    [] { UserSelect(Item(660), 1, false); },
+    [] { Save("choose_bank"); UserKey(GetActiveWindow(), VK_ESCAPE); },
+    [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
     // The Library over the banks of the fixtures: "pi" typed, two voices picked for a new bank, the
     // favourite heard.
     [] { UserMenu(MainWindowHandle, 670); },
@@ -97,7 +105,11 @@ void FillLibrary()
         std::fprintf(stderr, "screenshot_tour: %s\n", message.c_str());
         return;
     }
-    library->Import({WEXO_FIXTURES});
+    std::vector<std::string> banks;
+    for (const char* name : {"factory-voices-I.syx", "preset-voices-A.syx", "preset-voices-B.syx", "preset-voices-C.syx",
+                             "preset-voices-D.syx", "factory-performances.syx"})
+        banks.push_back(std::string(WEXO_FIXTURES) + "/" + name);
+    library->Import(banks);
     LibraryFilter piano;
     piano.text = "Piano";
     for (const LibraryEntry& entry : library->Find(piano)) {

@@ -266,7 +266,9 @@ bool MaySetBankAside(const BankLibrary& library, HWND hDlg)
                   ShownName(library.fileName));
     switch (MessageBox(hDlg, question, "Wexo", MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES: return SaveBank(library, hDlg);
-    case IDNO: return true;
+    case IDNO:
+        StateOf(library).changed = false;   // answered: not asked again for the same changes
+        return true;
     default: return false;
     }
 }

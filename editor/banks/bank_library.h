@@ -103,9 +103,10 @@ void BankReplaced(const BankLibrary& library);
 // Before the bank is dropped (New Bank, Open Bank, Receive Bank, closing the
 // editor or the program): when it holds changes no file has, asks "Save
 // changes to the voice bank NAME?" (the performance bank, the effect bank;
-// Yes, No, Cancel). Yes saves as Save Bank does;
-// true when the bank may go (saved, No, or nothing to save), false on Cancel
-// or when the save did not happen.
+// Yes, No, Cancel). Yes saves as Save Bank does; No lets the changes go, so
+// that they are not asked about again (a later change is); true when the
+// bank may go (saved, No, or nothing to save), false on Cancel or when the
+// save did not happen.
 bool MaySetBankAside(const BankLibrary& library, HWND hDlg);
 
 // The bank list's dialog procedure for the library; each librarian's own

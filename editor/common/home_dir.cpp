@@ -25,7 +25,8 @@ bool IsDumpFile(const fs::directory_entry& entry)
     return entry.is_regular_file(error) && name.size() > 4 && name.compare(name.size() - 4, 4, ".DMP") == 0;
 }
 
-// The dump files of the home left, into the new one where it has none of that name.
+// The dump files of the home left, into the new one where it has none of that name;
+// the mark of one that holds a stand-in (NAME.DMP.stand-in) goes along with it.
 void CarryDumpFiles(const std::string& left, const std::string& home)
 {
     std::error_code error;
@@ -33,8 +34,12 @@ void CarryDumpFiles(const std::string& left, const std::string& home)
         if (!IsDumpFile(entry))
             continue;
         std::error_code copyError;   // one that cannot be copied leaves its editor to start afresh
-        fs::copy_file(entry.path(), fs::path(home) / entry.path().filename(), fs::copy_options::skip_existing,
-                      copyError);
+        const fs::path name = entry.path().filename();
+        if (!fs::copy_file(entry.path(), fs::path(home) / name, fs::copy_options::skip_existing, copyError))
+            continue;
+        const fs::path mark = fs::path(left) / (name.string() + STAND_IN_SUFFIX);
+        if (fs::exists(mark, copyError))
+            fs::copy_file(mark, fs::path(home) / mark.filename(), fs::copy_options::skip_existing, copyError);
     }
 }
 
@@ -45,6 +50,8 @@ void KeepHomeDirectory()
     char directory[PATH_MAX];
     Kept() = ::getcwd(directory, sizeof directory) ? directory : "";
 }
+
+void ForgetHomeDirectory() { Kept().clear(); }
 
 bool MoveHome(const char* home)
 {

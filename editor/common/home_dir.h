@@ -2,9 +2,15 @@
 #pragma once
 #include <string>
 
+// What follows a dump file's name in the name of the mark beside it that
+// says it holds a stand-in (see stand_in.h): the mark moves with the file.
+constexpr char STAND_IN_SUFFIX[] = ".stand-in";
+
 // Takes the current directory as the home directory, as an absolute path;
 // the main window does this once it has moved there at start.
 void KeepHomeDirectory();
+// The run of the program is over: no home directory is kept any more.
+void ForgetHomeDirectory();
 // Makes home (a directory as Configure keeps it, "\" or "/"; a relative one
 // from the home directory kept) the home directory now, as the start does:
 // the current directory moves there, and every dump file (NAME.DMP) of the

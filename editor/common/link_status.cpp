@@ -66,6 +66,7 @@ std::string AnswerStatus()
     case AnswerSeen::OtherDevice:
         return "TX81Z answers as device " + ChannelText(static_cast<char>(midi->AskAnsweringDevice()))
              + ", not " + ChannelText(midi->AskChanel());
+    case AnswerSeen::CutOff: return "TX81Z answer cut off: check the cable and any MIDI merge box";
     case AnswerSeen::NotAsked:
     case AnswerSeen::Nothing:
     case AnswerSeen::Damaged: break;

@@ -124,9 +124,20 @@ std::string FailedReceiveHint()
     if (!midi)
         return "";
     switch (midi->AskLastAnswer()) {
-    case AnswerSeen::Nothing:
-        return "The TX81Z did not answer: check both MIDI cables, that it receives on the MIDI channel of "
-               "File > Configure, and Sys Info AVAIL (UTILITY, SYS).";
+    case AnswerSeen::Nothing: {
+        const std::string hint = "The TX81Z did not answer: check both MIDI cables, that it receives on the MIDI "
+                                 "channel of File > Configure, and Sys Info AVAIL (UTILITY, SYS).";
+        // A port that hands an answer over only once it is whole shows one cut off on the way as none at all.
+        if (!MidiInterfaceHoldsMessagesUntilWhole())
+            return hint;
+        return hint + " Or its answer was cut off on the way (a loose cable, a MIDI merge box, the TX81Z's "
+                      "buffer): this MIDI port shows no part of an answer.";
+    }
+    case AnswerSeen::CutOff:
+        return "The TX81Z began to answer, but the answer was cut off after " + std::to_string(midi->AskAnswerBytesCome())
+             + " of " + std::to_string(midi->AskAnswerBytesWanted())
+             + " bytes: check the MIDI cable, take a MIDI merge or thru box out of the way, and give the TX81Z "
+               "a moment (its buffer may be full) before asking again.";
     case AnswerSeen::OtherDevice: return OtherDeviceHint();
     case AnswerSeen::NotAsked: return InterfaceHint();
     case AnswerSeen::Accepted:
@@ -160,6 +171,6 @@ bool AskSendBank(InstrumentBank bank)
     ShowPendingProblems();
     const char* text = bank == InstrumentBank::Voices
                            ? "Sending the bank replaces the 32 internal voices of the TX81Z."
-                           : "Sending the bank replaces the 32 performances of the TX81Z.";
+                           : "Sending the bank replaces the 24 performances of the TX81Z (it has no memories for 25 to 32).";
     return MessageBox(GetActiveWindow(), text, "Send Bank", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }

@@ -14,9 +14,12 @@ int Problem(const char* text);
 // what the link saw (FailedReceiveHint), when that says more.
 int ReceiveProblem(const char* text);
 // What the link's last failed request saw, in the musician's terms: no answer
-// at all (check the cables, the channel, Sys Info AVAIL), an answer from
-// another device number ("The TX81Z answered as device N: ..."), or a
-// request that could not be sent (FailedSendHint); empty when there is
+// at all (check the cables, the channel, Sys Info AVAIL; on a port that shows
+// an answer only once it is whole, one cut off on the way is named among the
+// causes), an answer that began and was cut off ("... after 2000 of 4104
+// bytes: check the MIDI cable, a merge box, the instrument's buffer"), an
+// answer from another device number ("The TX81Z answered as device N: ..."),
+// or a request that could not be sent (FailedSendHint); empty when there is
 // nothing to add (the answer came damaged, or it was accepted).
 std::string FailedReceiveHint();
 
@@ -37,5 +40,5 @@ void ShowPendingProblems();
 // What a bank sent to the instrument replaces there.
 enum class InstrumentBank { Voices, Performances };
 // Asks OK/Cancel before "Send Bank..." replaces the instrument's 32 internal
-// voices or its 32 performances; true for OK.
+// voices or its 24 performances; true for OK.
 bool AskSendBank(InstrumentBank bank);

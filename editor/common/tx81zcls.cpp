@@ -97,6 +97,8 @@ void MidiPotentiometer::ShowIn(WORD readoutId, const ReadoutForm& form)
 
 void MidiPotentiometer::SetValue(short Init_value)
 {
+    recorded = static_cast<WORD>(Init_value);
+    moved = false;
     Potentiometer::SetValue(Init_value);
     ShowReadout();
 }

@@ -38,11 +38,18 @@ void FormatReadout(const ReadoutForm& form, int value, char (&text)[READOUT_TEXT
 // offset. False, with value untouched, when the text starts with no number.
 bool ParseReadout(const ReadoutForm& form, const char* text, int& value);
 
+//
+// A slider keeps the record byte it was built or last set from: a byte
+// outside its range (a damaged or foreign record) shows at the nearer end but
+// goes back into the record as it was (RecordByte) until the musician moves
+// the slider, the same rule in every editor.
+//
 class MidiPotentiometer : public Potentiometer, public MidiParam {
 public:
     MidiPotentiometer(WORD Init_hDlg, WORD Init_ident, WORD Init_low, WORD Init_high, WORD Init_value,
                       char Init_paramid, int Init_group)
-        : Potentiometer(Init_hDlg, Init_ident, Init_low, Init_high, Init_value), MidiParam(Init_paramid, Init_group)
+        : Potentiometer(Init_hDlg, Init_ident, Init_low, Init_high, Init_value), MidiParam(Init_paramid, Init_group),
+          recorded(Init_value)
     {
     }
     ~MidiPotentiometer();   // its readout, if any, is let go
@@ -54,14 +61,19 @@ public:
     // musician types there moves the slider (see ReadoutCommand). Shows the
     // value at once; sends nothing.
     void ShowIn(WORD readoutId, const ReadoutForm& form);
-    // Moves the thumb to a value, clamped, and shows it in the readout; sends nothing.
+    // Moves the thumb to a value, clamped, and shows it in the readout; sends
+    // nothing. The value is the record byte kept from now on.
     void SetValue(short Init_value);
+    // What goes back into the record: the byte kept while the slider has not
+    // been moved since, the slider's value once it has.
+    char RecordByte() const { return moved ? static_cast<char>(AskValue()) : static_cast<char>(recorded); }
     // Every scroll notification shows the value in the readout and sends the
-    // slider's value after the move.
+    // slider's value after the move; from then on that value is the record's.
     void PotentiometerMove(WORD mess, WORD pos)
     {
         const WORD before = current;
         const WORD valueBefore = AskValue();
+        moved = true;
         Potentiometer::PotentiometerMove(mess, pos);
         ShowReadout();
         SendParam(static_cast<char>(AskValue()));
@@ -81,6 +93,10 @@ public:
     WORD readout = 0;                      // the readout's control id, 0 for none
     ReadoutForm readoutForm = PLAIN_READOUT;
     char shown[READOUT_TEXT] = "";         // the text the readout was last given
+
+private:
+    WORD recorded;        // the record byte the slider was built or set from
+    bool moved = false;   // moved by the musician (or the history) since
 };
 
 //

@@ -132,6 +132,7 @@ int Tx81zMidi::RcvExcl(char* Buf, int Len)
     // off or begun again count against it, so a far side that never stops
     // sending cannot hold the program.
     const unsigned long began = io401_polls();
+    cutOffAt = 0;
     int misses = 0;
     auto waitedTooLong = [&] { return ++misses >= START_MISSES || io401_polls() - began >= START_WAIT_POLLS; };
     int c = io401_getdata();
@@ -145,8 +146,10 @@ int Tx81zMidi::RcvExcl(char* Buf, int Len)
         int k = 1;
         for (; k < Len; ++k) {
             c = io401_getdata();
-            if (c < 0)
+            if (c < 0) {
+                cutOffAt = k;   // begun, then nothing more came in time
                 return -1;
+            }
             // A new start begins a new message; any other status byte (the
             // interface's mark of bytes it had to drop) breaks this one off.
             if (c >= 0x80 && c != 0xF7)
@@ -203,7 +206,7 @@ int Tx81zMidi::GetPatch(char* Buf, int BufLen, int Ident)
     const int size = BufLen + 8;
     char* answer = new (std::nothrow) char[static_cast<size_t>(size)];
     if (!answer)
-        return KeepAnswer(nullptr, false, false, false);
+        return KeepAnswer(nullptr, size, false, false, false);
     std::memset(answer, 0, static_cast<size_t>(size));
 
     const char request[5] = {SYSEX, YAMAHA, static_cast<char>(DUMP_REQUEST + Device(chanel)),
@@ -213,7 +216,7 @@ int Tx81zMidi::GetPatch(char* Buf, int BufLen, int Ident)
     const bool fits = received && HeadMatches(answer, static_cast<char>(Ident), BufLen)
                    && answer[6 + BufLen] == CheckSum(answer + 6, static_cast<unsigned>(BufLen))
                    && answer[7 + BufLen] == END_OF_EXCLUSIVE;
-    const int result = KeepAnswer(answer, asked, received, fits);
+    const int result = KeepAnswer(answer, size, asked, received, fits);
     if (result == 0)
         std::memcpy(Buf, answer + 6, static_cast<size_t>(BufLen));
     io401_putcmd(CMD_STOP_SYSEX);
@@ -227,7 +230,7 @@ int Tx81zMidi::GetPatch(char* Buf, int BufLen, const char* Ident)
     const int size = count + 8;
     char* answer = new (std::nothrow) char[static_cast<size_t>(size)];
     if (!answer)
-        return KeepAnswer(nullptr, false, false, false);
+        return KeepAnswer(nullptr, size, false, false, false);
     std::memset(answer, 0, static_cast<size_t>(size));
 
     const char head[4] = {SYSEX, YAMAHA, static_cast<char>(DUMP_REQUEST + Device(chanel)), NAMED_FORMAT};
@@ -239,7 +242,7 @@ int Tx81zMidi::GetPatch(char* Buf, int BufLen, const char* Ident)
                    && std::memcmp(answer + 6, Ident, NAME_LENGTH) == 0
                    && answer[16 + BufLen] == CheckSum(answer + 6, static_cast<unsigned>(count))
                    && answer[17 + BufLen] == END_OF_EXCLUSIVE;
-    const int result = KeepAnswer(answer, asked, received, fits);
+    const int result = KeepAnswer(answer, size, asked, received, fits);
     if (result == 0)
         std::memcpy(Buf, answer + 16, static_cast<size_t>(BufLen));
     io401_putcmd(CMD_STOP_SYSEX);
@@ -249,15 +252,20 @@ int Tx81zMidi::GetPatch(char* Buf, int BufLen, const char* Ident)
 
 // The answer is accepted only from the device number as stored: with the
 // channel OFF (-1) none is. A message that began but broke off (its start
-// byte is in the zeroed buffer) counts as damaged, not as nothing.
-int Tx81zMidi::KeepAnswer(const char* answer, bool asked, bool received, bool fits)
+// byte is in the zeroed buffer) counts as damaged, not as nothing; one that
+// began and then stopped coming before any end byte was cut off on the way.
+int Tx81zMidi::KeepAnswer(const char* answer, int size, bool asked, bool received, bool fits)
 {
+    answerWanted = size;
+    const bool ended = answer && cutOffAt > 0 && std::memchr(answer, END_OF_EXCLUSIVE, static_cast<size_t>(cutOffAt));
     if (!asked)
         lastAnswer = AnswerSeen::NotAsked;
     else if (fits && answer[2] == chanel)
         lastAnswer = AnswerSeen::Accepted;
     else if (fits)
         lastAnswer = AnswerSeen::OtherDevice;
+    else if (!received && cutOffAt > 0 && !ended)
+        lastAnswer = AnswerSeen::CutOff;
     else if (received || answer[0] == SYSEX)
         lastAnswer = AnswerSeen::Damaged;
     else
@@ -268,6 +276,8 @@ int Tx81zMidi::KeepAnswer(const char* answer, bool asked, bool received, bool fi
 
 AnswerSeen Tx81zMidi::AskLastAnswer() const { return lastAnswer; }
 int Tx81zMidi::AskAnsweringDevice() const { return answeringDevice; }
+int Tx81zMidi::AskAnswerBytesCome() const { return lastAnswer == AnswerSeen::CutOff ? cutOffAt : 0; }
+int Tx81zMidi::AskAnswerBytesWanted() const { return answerWanted; }
 bool Tx81zMidi::AskedSinceLinkChanged() const { return askedSinceLinkChanged; }
 void Tx81zMidi::ForgetAnswer() { askedSinceLinkChanged = false; }
 

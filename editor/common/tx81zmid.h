@@ -329,6 +329,7 @@ enum class AnswerSeen : char {
     Nothing,       // no message began in time
     OtherDevice,   // the answer asked for, whole and right, but from another device number
     Damaged,       // a message came, but not the answer asked for
+    CutOff,        // an answer began, then no more of it came before its end
 };
 
 //
@@ -385,6 +386,9 @@ public:
     // OtherDevice the device number 0..15 that answer carried in byte 2.
     AnswerSeen AskLastAnswer() const;
     int AskAnsweringDevice() const;
+    // For CutOff: the bytes of the answer that came, and the bytes it should have had.
+    int AskAnswerBytesCome() const;
+    int AskAnswerBytesWanted() const;
     // Whether a dump request was made since the interface or the device
     // number last changed; ForgetAnswer starts again as not asked.
     bool AskedSinceLinkChanged() const;
@@ -430,10 +434,12 @@ private:
     // Keeps what a request got back: accepted, or why not. received: RcvExcl
     // gave a whole message; fits: that message is the dump asked for but for
     // its device number, byte 2.
-    int KeepAnswer(const char* answer, bool asked, bool received, bool fits);
+    int KeepAnswer(const char* answer, int size, bool asked, bool received, bool fits);
 
     AnswerSeen lastAnswer = AnswerSeen::Accepted;
     char answeringDevice = 0;
+    int cutOffAt = 0;       // the bytes of the last message RcvExcl began that came before a time-out; 0 for none
+    int answerWanted = 0;   // the bytes of the last answer asked for
     bool askedSinceLinkChanged = false;
 
     // Sends record bytes inside a message: each as its low 7 bits.

@@ -6,12 +6,12 @@
 
 #include "edit_session.h"
 #include "help.h"
-#include "home_dir.h"
 #include "library_hosts.h"
 #include "library_window.h"
 #include "mpu_test.h"
 #include "problem.h"
 #include "sheet_export.h"
+#include "stand_in.h"
 #include "tx81zbke.h"
 #include "tx81zchd.h"
 #include "tx81zsys.h"
@@ -46,6 +46,11 @@ constexpr WPARAM CMD_SEND = 511, CMD_RECEIVE = 512, CMD_RESET_MPU = 515, CMD_TES
 
 Effect* e = nullptr;
 HWND editor = 0;   // the editor's dialog while it is open
+// ef is a record the instrument never gave (the default effect, or one kept
+// as such): its edits go out as parameter changes, but it is never sent
+// whole, and the next opening asks the instrument first. A record received,
+// chosen from a bank or sent with "Send" is the instrument's from then on.
+bool standIn = false;
 
 // The effect as the history and the bank list's audition see it.
 class EffectEdits final : public WholeRecord {
@@ -104,14 +109,16 @@ BOOL Open(HWND hDlg)
 {
     FlushListBoxesAtDelete = 0;
     // The chord table can only be set at the instrument's panel: without a
-    // dump file of our own the effect comes from the instrument, and when
-    // the instrument does not answer nothing is sent over its chords.
-    const bool fromFile = midi->PatchFromFile(InHome(EFFBD_DUMP).c_str(), &ef) == 0;
-    if (!fromFile && GetPatchFromSynth(&ef) < 0)
-        ef = DEFAULT_EFFBD;
+    // dump file of the instrument's effect it comes from the instrument, and
+    // when the instrument does not answer nothing is sent over its chords.
+    const RecordOrigin origin = OpenEditorRecord(
+        EFFBD_DUMP, reinterpret_cast<char*>(&ef), sizeof ef,
+        [](char* record) { return GetPatchFromSynth(reinterpret_cast<EFFBD*>(record)); },
+        [](char* record) { std::memcpy(record, &DEFAULT_EFFBD, sizeof DEFAULT_EFFBD); });
+    standIn = origin == RecordOrigin::StandIn;
     e = new Effect(hDlg, &ef);
     editor = hDlg;
-    if (fromFile)
+    if (origin == RecordOrigin::DumpFile)
         SendPatchToSynth(&ef);
     OpenEditSession(effectEdits, CompareOffer::NotOffered);
     EditPageOpened(hDlg, "EFFECTS");
@@ -126,7 +133,7 @@ BOOL Close(HWND hDlg)
     EditPageClosed(hDlg);
     CloseEditSession();
     e->SaveEffect(&ef);
-    midi->PatchToFile(InHome(EFFBD_DUMP).c_str(), &ef);
+    CloseEditorRecord(EFFBD_DUMP, reinterpret_cast<const char*>(&ef), sizeof ef, standIn);
     FlushListBoxesAtDelete = 1;
     ReleaseControls();
     FlushListBoxesAtDelete = 0;
@@ -168,6 +175,7 @@ bool BankCommand(HWND hDlg, WPARAM id)
     default: return false;
     }
     if (result == 1) {
+        standIn = false;   // the musician's choice, sent whole
         UpdateSynth(hDlg);
         change.Replaced();
     }
@@ -188,12 +196,14 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
     case CMD_SEND:
         e->SaveEffect(&ef);
         SendPatchToSynth(&ef);
+        standIn = false;   // sent whole by the musician's own choice
         RecordSent();
         return TRUE;
     case CMD_RECEIVE: {
         // A receive that fails leaves the editor and the instrument as they are.
         RecordChange change;
         if (GetPatchFromSynth(&ef) == 0) {
+            standIn = false;
             UpdateSynth(hDlg);
             change.Replaced();
         }
@@ -238,13 +248,14 @@ Effect::Effect(HWND hDlg, EFFBD* record)
 
 void Effect::SaveEffect(EFFBD* record)
 {
-    record->ef1t = static_cast<char>(dly_time.AskValue());
+    // A slider's byte outside its range, as a list's outside its lines, is kept until it moves.
+    record->ef1t = dly_time.RecordByte();
     record->ef1p = ListValue(dly_pitch, record->ef1p);
-    record->ef1f = static_cast<char>(dly_feedback.AskValue());
-    record->ef1l = static_cast<char>(dly_level.AskValue());
+    record->ef1f = dly_feedback.RecordByte();
+    record->ef1l = dly_level.RecordByte();
     record->ef2d = static_cast<char>(pan_direct.AskValue());
     record->ef2s = static_cast<char>(pan_type.AskValue());
-    record->ef2r = static_cast<char>(pan_range.AskValue());
+    record->ef2r = pan_range.RecordByte();
 }
 
 MidiPotentiometer* Effect::SliderOf(int id)
@@ -293,6 +304,6 @@ int GetPatchFromSynth(EFFBD* record)
 
 void KeepEffectForOpening(const EFFBD* effect)
 {
-    EFFBD kept = *effect;
-    midi->PatchToFile(InHome(EFFBD_DUMP).c_str(), &kept);
+    // A record of its own choosing, not a stand-in: the editor sends it as it opens.
+    CloseEditorRecord(EFFBD_DUMP, reinterpret_cast<const char*>(effect), static_cast<int>(sizeof *effect), false);
 }

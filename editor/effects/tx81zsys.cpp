@@ -6,12 +6,12 @@
 #include <initializer_list>
 
 #include "edit_session.h"
-#include "home_dir.h"
 #include "library_window.h"
 #include "msgbox.h"
 #include "problem.h"
 #include "profile.h"
 #include "sheet_export.h"
+#include "stand_in.h"
 
 SYSBD sy{};
 
@@ -44,6 +44,10 @@ constexpr char SYSEX_OFF_QUESTION[] =
     "instrument's panel (UTILITY, SYS). Switch it off?";
 
 SysSetup* e = nullptr;
+// sy is a setup the instrument never gave (the safe one, or one kept as
+// such): its edits go out as parameter changes, but it is never sent whole,
+// and the next opening asks the instrument first.
+bool standIn = false;
 // The greeting box's last focus notification: EN_SETFOCUS (0x100) or EN_KILLFOCUS (0x200).
 WORD fsm_name_status = 0;
 
@@ -92,18 +96,28 @@ static_assert(sizeof(SYSBD) <= sizeof(RecordImage::bytes));
 
 SetupEdits setupEdits;
 
+void FollowReceiveChannel(short channel);
+
 BOOL Open(HWND hDlg)
 {
     FlushListBoxesAtDelete = 0;
     // Never send a setup the instrument did not give: without a dump file of
-    // our own it comes from the instrument, and when that does not answer
-    // nothing is sent.
-    const bool fromFile = midi->PatchFromFile(InHome(SYSBD_DUMP).c_str(), &sy) == 0;
-    if (!fromFile && GetPatchFromSynth(&sy) < 0)
-        sy = SafeSetup();
+    // the instrument's setup it comes from the instrument, and when that does
+    // not answer nothing is sent.
+    const RecordOrigin origin = OpenEditorRecord(
+        SYSBD_DUMP, reinterpret_cast<char*>(&sy), sizeof sy,
+        [](char* record) { return GetPatchFromSynth(reinterpret_cast<SYSBD*>(record)); },
+        [](char* record) {
+            const SYSBD safe = SafeSetup();
+            std::memcpy(record, &safe, sizeof safe);
+        });
+    standIn = origin == RecordOrigin::StandIn;
     e = new SysSetup(hDlg, &sy);
-    if (fromFile)
-        SendPatchToSynth(&sy);
+    // The dump moves the instrument to its receive channel: the link goes along.
+    if (origin == RecordOrigin::DumpFile && midi->SndPatch(&sy) == 0)
+        FollowReceiveChannel(static_cast<short>(static_cast<unsigned char>(sy.midbch)));
+    else if (origin == RecordOrigin::DumpFile)
+        SendProblem("SndPatch SYSBD");
     OpenEditSession(setupEdits);
     EditPageOpened(hDlg, "SYSSETUP");
     EnableMenuItem(GetMenu(hDlg), CMD_EXPORT_PDF, MF_GRAYED);   // MENU1's export is the voice and performance editors'
@@ -116,7 +130,7 @@ BOOL Close(HWND hDlg)
     EditPageClosed(hDlg);
     CloseEditSession();
     e->SaveSetup(&sy);
-    midi->PatchToFile(InHome(SYSBD_DUMP).c_str(), &sy);
+    CloseEditorRecord(SYSBD_DUMP, reinterpret_cast<const char*>(&sy), sizeof sy, standIn);
     FlushListBoxesAtDelete = 1;
     SysSetup* gone = e;
     e = nullptr;
@@ -225,7 +239,7 @@ SysSetup::SysSetup(HWND hDlg, SYSBD* s)
 
 void SysSetup::SaveSetup(SYSBD* s)
 {
-    s->tune = static_cast<char>(tune.AskValue());
+    s->tune = tune.RecordByte();   // a byte outside the slider's range is kept until it moves
     s->midbch = ListValue(receive, s->midbch);
     s->midtch = ListValue(transmit, s->midtch);
     s->pcinf = ListValue(pchange, s->pcinf);

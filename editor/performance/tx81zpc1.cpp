@@ -99,14 +99,6 @@ WORD EffectButton(const PCED* p) { return static_cast<WORD>(ID_EFFECT_OFF + Byte
 
 }  // namespace
 
-void KeptByte::Keep(char recorded, WORD shown)
-{
-    recorded_ = recorded;
-    shown_ = shown;
-}
-
-char KeptByte::Saved(WORD now) const { return now == shown_ ? recorded_ : static_cast<char>(now); }
-
 int VoiceNumber(const PCED_INSTR& instrument)
 {
     const int high = Byte(instrument.VoiceH);
@@ -127,15 +119,8 @@ InstrPage1::InstrPage1(HWND hDlg, PCED* p, int ix)
       Volume(hDlg, Id(ix, ID_INSTR_VOLUME), 0, VOLUME_HIGHEST, Byte(p->i[ix].Volume), Parameter(ix, P_VOLUME),
              GROUP_PCED)
 {
-    KeepSliders(p->i[ix]);
     Detune.ShowIn(static_cast<WORD>(ID_DETUNE_SHOWN + SHOWN_STEP * ix), PERF_DETUNE_READOUT);
     Volume.ShowIn(static_cast<WORD>(ID_VOLUME_SHOWN + SHOWN_STEP * ix), PLAIN_READOUT);
-}
-
-void InstrPage1::KeepSliders(const PCED_INSTR& instrument)
-{
-    detuneByte_.Keep(instrument.Detune, Detune.AskValue());
-    volumeByte_.Keep(instrument.Volume, Volume.AskValue());
 }
 
 void InstrPage1::Update(PCED* p, int ix)
@@ -149,14 +134,13 @@ void InstrPage1::Update(PCED* p, int ix)
     Chanel.SetValue(Line(instrument.Chanel));
     LFO.SetValue(Line(instrument.LFO));
     Out.SetValue(Line(instrument.Out));
-    KeepSliders(instrument);
 }
 
 void InstrPage1::SavePerf(PCED* p, int ix)
 {
     PCED_INSTR& instrument = p->i[ix];
-    instrument.Volume = volumeByte_.Saved(Volume.AskValue());
-    instrument.Detune = detuneByte_.Saved(Detune.AskValue());
+    instrument.Volume = Volume.RecordByte();   // a byte outside the slider's range is kept until it moves
+    instrument.Detune = Detune.RecordByte();
     instrument.uTune = static_cast<char>(uTune.AskValue());
     const short voice = Voice.AskValue();
     if (voice >= 0) {

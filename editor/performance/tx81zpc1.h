@@ -2,19 +2,6 @@
 #pragma once
 #include "tx81zcls.h"
 
-// A record byte that a slider cannot show (outside its range, from a damaged
-// file or bank) comes back unchanged at saving while the slider still stands
-// where that byte put it; a value the musician chose is taken as it is.
-class KeptByte {
-public:
-    void Keep(char recorded, WORD shown);
-    char Saved(WORD now) const;
-
-private:
-    char recorded_ = 0;
-    WORD shown_ = 0;
-};
-
 // Instrument k's row of page 1. Its control ids are instrument 1's plus 11 per instrument.
 class InstrPage1 {
 public:
@@ -34,11 +21,6 @@ public:
     MidiCheckButton uTune;
     MidiPotentiometer Detune;
     MidiPotentiometer Volume;
-
-private:
-    void KeepSliders(const PCED_INSTR& instrument);
-    KeptByte detuneByte_;
-    KeptByte volumeByte_;
 };
 
 class PerfPage1 {

@@ -172,7 +172,8 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
 
 void MainWindow::Create() {}
 
-void MainWindow::Destroy() {}
+// The home directory belongs to this run of the window: a later start keeps its own.
+void MainWindow::Destroy() { ForgetHomeDirectory(); }
 
 // Draws the picture of the fifth algorithm at the top left of the white client area.
 void MainWindow::Paint()

@@ -114,15 +114,15 @@ void OPPage1::SaveVoice(VCED* v, ACED* a, int, int fix)
 {
     VCED_OP& op = v->op[fix];
     ACED_OP& aop = a->op[fix];
-    op.freq = static_cast<char>(Freq.AskValue());
-    aop.fine = static_cast<char>(Fine.AskValue());
-    op.det = static_cast<char>(Detune.AskValue());
-    op.ar = static_cast<char>(EGar.AskValue());
-    op.d1r = static_cast<char>(EGd1r.AskValue());
-    op.d1l = static_cast<char>(EGd1l.AskValue());
-    op.d2r = static_cast<char>(EGd2r.AskValue());
-    op.rr = static_cast<char>(EGrr.AskValue());
-    op.out = static_cast<char>(Out.AskValue());
+    op.freq = Freq.RecordByte();
+    aop.fine = Fine.RecordByte();
+    op.det = Detune.RecordByte();
+    op.ar = EGar.RecordByte();
+    op.d1r = EGd1r.RecordByte();
+    op.d1l = EGd1l.RecordByte();
+    op.d2r = EGd2r.RecordByte();
+    op.rr = EGrr.RecordByte();
+    op.out = Out.RecordByte();
     aop.fix = static_cast<char>(FreqType.AskValue());
     aop.egsft = static_cast<char>(EGshift.AskValue());
     aop.opw = ListValue(Wave, aop.opw);
@@ -157,8 +157,8 @@ void VoicePage1::Update(HWND hDlg, VCED* v, ACED* a)
 
 void VoicePage1::SaveVoice(VCED* v, ACED* a)
 {
-    a->rev = static_cast<char>(Reverb.AskValue());
-    v->fbl = static_cast<char>(Feedback_op4.AskValue());
+    a->rev = Reverb.RecordByte();
+    v->fbl = Feedback_op4.RecordByte();
     v->mo = static_cast<char>(Mono.AskValue());
     v->alg = ListValue(Alg, v->alg);
     v->trps = ListValue(Transpose, v->trps);

@@ -45,10 +45,10 @@ void OPPage2::Update(VCED* v, int fix)
 
 void OPPage2::SaveVoice(VCED* v, ACED*, int, int fix)
 {
-    v->op[fix].ls = Field(ScLevel.AskValue());
-    v->op[fix].rs = Field(ScRate.AskValue());
-    v->op[fix].ebs = Field(EGbias.AskValue());
-    v->op[fix].kvs = Field(KeyVel.AskValue());
+    v->op[fix].ls = ScLevel.RecordByte();
+    v->op[fix].rs = ScRate.RecordByte();
+    v->op[fix].ebs = EGbias.RecordByte();
+    v->op[fix].kvs = KeyVel.RecordByte();
     v->op[fix].ame = Field(AMenable.AskValue());
 }
 
@@ -138,27 +138,27 @@ void VoicePage2::SaveVoice(HWND, VCED* v, ACED* a)
     v->po = Field(PortaFoot.AskValue());
     v->ch = Field(Chorus.AskValue());
     v->ftp = Field(FTporta.AskValue());
-    v->port = Field(PortaTime.AskValue());
+    v->port = PortaTime.RecordByte();
     const short wave = LFOwave.AskValue();
     if (wave >= 0)   // a wave outside the list keeps the record's value
         v->lfw = static_cast<char>(wave);
     v->sy = Field(LFOsync.AskValue());
-    v->lfs = Field(LFOspeed.AskValue());
-    v->lfd = Field(LFOdelay.AskValue());
-    v->amd = Field(AMdepth.AskValue());
-    v->ams = Field(AMsens.AskValue());
-    v->pmd = Field(PMdepth.AskValue());
-    v->pms = Field(PMsens.AskValue());
-    v->mwampli = Field(MWC_AM.AskValue());
-    v->mwpitch = Field(MWC_PM.AskValue());
-    a->fcampli = Field(FC_AM.AskValue());
-    a->fcpitch = Field(FC_PM.AskValue());
-    v->fcvol = Field(FC_Vol.AskValue());
-    v->bcampli = Field(BC_AM.AskValue());
-    v->bcpitch = Field(BC_PM.AskValue());
-    v->bcpbias = Field(BC_Pitch.AskValue());
-    v->bcebias = Field(BC_EGbias.AskValue());
-    v->pbr = Field(PitchBendRange.AskValue());
+    v->lfs = LFOspeed.RecordByte();
+    v->lfd = LFOdelay.RecordByte();
+    v->amd = AMdepth.RecordByte();
+    v->ams = AMsens.RecordByte();
+    v->pmd = PMdepth.RecordByte();
+    v->pms = PMsens.RecordByte();
+    v->mwampli = MWC_AM.RecordByte();
+    v->mwpitch = MWC_PM.RecordByte();
+    a->fcampli = FC_AM.RecordByte();
+    a->fcpitch = FC_PM.RecordByte();
+    v->fcvol = FC_Vol.RecordByte();
+    v->bcampli = BC_AM.RecordByte();
+    v->bcpitch = BC_PM.RecordByte();
+    v->bcpbias = BC_Pitch.RecordByte();
+    v->bcebias = BC_EGbias.RecordByte();
+    v->pbr = PitchBendRange.RecordByte();
     op1.SaveVoice(v, a, 0, fix(0));
     op2.SaveVoice(v, a, 1, fix(1));
     op3.SaveVoice(v, a, 2, fix(2));

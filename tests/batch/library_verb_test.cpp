@@ -15,6 +15,14 @@
 namespace {
 
 const std::string FIXTURES = WEXO_FIXTURES;
+// The instrument's own banks among the fixtures (the folders beside them hold other files).
+const std::vector<std::string> BANKS = [] {
+    std::vector<std::string> banks;
+    for (const char* name : {"factory-voices-I.syx", "preset-voices-A.syx", "preset-voices-B.syx", "preset-voices-C.syx",
+                             "preset-voices-D.syx", "factory-performances.syx"})
+        banks.push_back(FIXTURES + "/" + name);
+    return banks;
+}();
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -55,6 +63,14 @@ protected:
         all.insert(all.end(), words.begin() + 1, words.end());
         return RunTool(all);
     }
+    // wexo-tool library import --db DB, the fixtures' banks and more.
+    ToolRun ImportBanks(const std::vector<std::string>& more = {}) const
+    {
+        std::vector<std::string> words = {"import"};
+        words.insert(words.end(), BANKS.begin(), BANKS.end());
+        words.insert(words.end(), more.begin(), more.end());
+        return Library(words);
+    }
     void Write(const std::string& name, const std::string& bytes) const
     {
         std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
@@ -66,19 +82,19 @@ protected:
 TEST_F(LibraryVerbTest, ImportEndsWithOneLineAndNamesEachRefusedFile)
 {
     Write("cut.syx", std::string("\xF0\x43\x00\x04\x20\x00", 6) + std::string(100, '\0'));
-    const ToolRun first = Library({"import", FIXTURES, dir + "/cut.syx"});
+    const ToolRun first = ImportBanks({dir + "/cut.syx"});
     EXPECT_EQ(first.exitCode, 1) << "a file refused";
     EXPECT_EQ(first.out, "imported 6 files: 160 voices (128 new), 24 performances (24 new), 0 effects (0 new); 1 files refused\n");
     EXPECT_EQ(first.err, "wexo-tool: " + dir + "/cut.syx: It ends before the bank does (106 of 4104 bytes).\n")
         << "no progress bar off a terminal";
-    const ToolRun again = Library({"import", FIXTURES});
+    const ToolRun again = ImportBanks();
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.out, "imported 6 files: 160 voices (0 new), 24 performances (0 new), 0 effects (0 new); 0 files refused\n");
 }
 
 TEST_F(LibraryVerbTest, FindAndSimilarPrintTabSeparatedLines)
 {
-    ASSERT_EQ(Library({"import", FIXTURES}).exitCode, 0);
+    ASSERT_EQ(ImportBanks().exitCode, 0);
     const ToolRun find = Library({"find", "PIANO"});
     EXPECT_EQ(find.exitCode, 0) << find.err;
     const std::vector<std::string> found = Lines(find.out);
@@ -108,7 +124,7 @@ TEST_F(LibraryVerbTest, FindAndSimilarPrintTabSeparatedLines)
 
 TEST_F(LibraryVerbTest, ExportWritesABankOfTheRecordsThatReadsBackAsThem)
 {
-    ASSERT_EQ(Library({"import", FIXTURES}).exitCode, 0);
+    ASSERT_EQ(ImportBanks().exitCode, 0);
     const std::string out = dir + "/picked.syx";
     const ToolRun run = Library({"export", "--bank", out, "preset-voices-A.syx:1:15", "factory-voices-I.syx:1:1"});
     EXPECT_EQ(run.exitCode, 0) << run.err;

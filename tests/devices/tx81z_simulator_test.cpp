@@ -474,6 +474,7 @@ TEST_F(Tx81zSimulatorTest, EveryDamageShowsInTheNextAnswerOnly)
         {AnswerDamage::OneByteShort, false, [&](Bytes& m) { m.erase(m.end() - 3); fixChecksum(m); }},
         {AnswerDamage::OneByteLong, false, [](Bytes& m) { m.insert(m.end() - 2, 0x00); }},
         {AnswerDamage::JunkBeforeStart, false, [](Bytes& m) { m.insert(m.begin(), {0xFE, 0x80, 0x3C, 0x00}); }},
+        {AnswerDamage::CutOffHalfWay, true, [](Bytes& m) { m.resize(m.size() / 2); }},
     };
     for (const Case& c : cases) {
         const Bytes ask = c.voice ? request(0, 3, "") : systemRequest();

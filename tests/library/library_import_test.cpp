@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <zip.h>
 
+#include <fstream>
 #include <map>
 
 #include "library_fixture.h"
@@ -258,6 +259,42 @@ TEST(LibraryImport, AFileThatChangedHasItsPlacesReplaced)
     ASSERT_TRUE(kept) << "a tagged voice stays though no file holds it";
     EXPECT_EQ(kept->entry.places, 0);
     EXPECT_NE(library->RecordAt("bank.syx:1:2"), second);
+}
+
+// The files from the wild of the fixtures, each as the librarians open it
+// (wild/cases.tsv): what the voice librarian lists the library takes as
+// voices (every bank of a file of several), what the performance librarian
+// lists as performances (the 24 the instrument keeps), and a file both refuse
+// is refused with the voice librarian's reason.
+TEST(LibraryImport, FilesFromTheWildAreTakenAsTheLibrariansOpenThem)
+{
+    std::ifstream table(FIXTURES + "/wild/cases.tsv");
+    ASSERT_TRUE(table.good());
+    int cases = 0;
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+        const std::string file = line.substr(0, tab1);
+        const std::string voices = line.substr(tab1 + 1, tab2 - tab1 - 1), performances = line.substr(tab2 + 1);
+        int banks = voices.rfind("refuses", 0) == 0 ? 0 : 1;
+        if (const std::size_t asks = voices.find("asks which of "); asks != std::string::npos)
+            banks = std::stoi(voices.substr(asks + 14));
+        const bool hasPerformances = performances.rfind("lists", 0) == 0 && file.find(".VCE") == std::string::npos;
+        TempFolder folder;
+        std::unique_ptr<Library> library = OpenLibrary(folder.file("library.sqlite"));
+        const LibraryImport import = library->Import({FIXTURES + "/wild/" + file});
+        EXPECT_EQ(import.records[0], 32 * banks) << file;
+        EXPECT_EQ(import.records[1], hasPerformances ? 24 : 0) << file;
+        if (banks == 0 && !hasPerformances) {
+            ASSERT_EQ(import.refused.size(), 1u) << file;
+            EXPECT_EQ("refuses: " + import.refused[0].second, voices) << file;
+        } else {
+            EXPECT_TRUE(import.refused.empty()) << file;
+        }
+        ++cases;
+    }
+    EXPECT_GT(cases, 0) << "the table was read";
 }
 
 // The library's own consistency, read straight from its tables.

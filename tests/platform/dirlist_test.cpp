@@ -88,6 +88,18 @@ TEST_F(DirListTest, ListsMatchingFilesWhateverTheirCaseThenParentAndSubdirectori
     EXPECT_EQ(Lines(), (std::vector<std::string>{"bank.vce", "notes.txt", "OTHER.VCE", "[..]", "[sub]"}));
 }
 
+TEST_F(DirListTest, CopiesThatSavesLeftBesideTheirFilesAreNeverListed)
+{
+    for (const char* copy : {"bank.vce.wexo-new-a1B2c3", "notes.txt.wexo-new-XXXXXX"})
+        Make(copy);
+    Make("bank.vce.wexo-new-toolong");   // not a copy's name: the user's own file
+    EXPECT_TRUE(List("*.*"));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"bank.vce", "bank.vce.wexo-new-toolong", "notes.txt", "OTHER.VCE", "[..]",
+                                                 "[sub]"}));
+    EXPECT_TRUE(List("*.vce*"));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"bank.vce", "bank.vce.wexo-new-toolong", "OTHER.VCE", "[..]", "[sub]"}));
+}
+
 TEST_F(DirListTest, WildcardsMatchLongNamesAndNamesTooLongToOpenAreLeftOut)
 {
     const std::string many(100, 'a');

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -95,6 +98,47 @@ TEST(FileReplacement, AnAbandonedOrFailedReplacementLeavesTheFileWhole)
     EXPECT_EQ(result, -1);
     EXPECT_EQ(dir.read("bank.vce"), "old bank");
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"bank.vce"});
+}
+
+TEST(FileReplacement, SavesKilledHalfWayLeaveNoCopyBehind)
+{
+    ScratchDir dir;
+    dir.write("bank.vce", "old bank");
+    const std::string big(64 * 1024, 'n');
+    for (int save = 0; save < 20; ++save) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FileReplacement replacement("bank.vce");
+            replacement.Write(big.data(), static_cast<long>(big.size()));
+            ::raise(SIGKILL);   // killed before the save ends
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"bank.vce"});
+    EXPECT_EQ(dir.read("bank.vce"), "old bank");
+}
+
+TEST(FileReplacement, StaleCopiesOfTheFileGoAtItsNextSave)
+{
+    ScratchDir dir;
+    dir.write("bank.vce", "old bank");
+    // What killed saves left where no unnamed copy could be made, and one of another file.
+    for (const char* copy : {"bank.vce.wexo-new-Ab12Cd", "bank.vce.wexo-new-zz99zz", "other.vce.wexo-new-Ab12Cd"})
+        dir.write(copy, "half");
+    // A save under way elsewhere holds its copy locked: it is not stale.
+    dir.write("bank.vce.wexo-new-LiVe00", "being written");
+    const int live = ::open(dir.file("bank.vce.wexo-new-LiVe00").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    EXPECT_EQ(Replace("bank.vce", "new bank"), 0);
+    ::close(live);
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"bank.vce", "bank.vce.wexo-new-LiVe00", "other.vce.wexo-new-Ab12Cd"}));
+    EXPECT_EQ(dir.read("bank.vce"), "new bank");
+    EXPECT_TRUE(IsReplacementCopyName("bank.vce.wexo-new-Ab12Cd"));
+    EXPECT_FALSE(IsReplacementCopyName("bank.vce.wexo-new-Ab12Cd7"));
+    EXPECT_FALSE(IsReplacementCopyName(".wexo-new-Ab12Cd"));
 }
 
 TEST(FileReplacement, RefusesWhatMayNotOrCannotBeReplaced)

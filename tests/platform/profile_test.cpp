@@ -79,6 +79,33 @@ TEST(Profile, WriteAddsKeyToItsSectionOrANewSection)
     EXPECT_EQ(Read("PortMPU"), "2a0");
 }
 
+TEST(Profile, WriteKeepsTheLineEndsOfTheFile)
+{
+    ScratchDir dir;
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"CRLF lines: a key replaced, another section kept",
+         "[windows]\r\nload=\r\n\r\n[Wexo]\r\nHome=/old\r\n",
+         "[windows]\r\nload=\r\n\r\n[Wexo]\r\nHome=/new\r\n"},
+        {"CRLF lines: a key and a section added",
+         "[windows]\r\nload=\r\n",
+         "[windows]\r\nload=\r\n\r\n[Wexo]\r\nHome=/new\r\n"},
+        {"lines of both kinds keep theirs",
+         "[Wexo]\nPrinter=LPT1\r\nHome=/old\n",
+         "[Wexo]\nPrinter=LPT1\r\nHome=/new\n"},
+    };
+    for (const Case& c : cases) {
+        dir.write("win.ini", c.before);
+        ASSERT_TRUE(WriteProfileString("Wexo", "Home", "/new")) << c.what;
+        EXPECT_EQ(dir.read("win.ini"), c.after) << c.what;
+        EXPECT_EQ(Read("Home"), "/new") << c.what;
+    }
+}
+
 TEST(Profile, WriteCreatesTheFileAndItsDirectory)
 {
     ScratchDir dir;

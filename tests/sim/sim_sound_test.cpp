@@ -3,11 +3,14 @@
 
 #include <sndfile.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include "channel_assembler.h"
+#include "child_program.h"
 #include "fm_signal.h"
 #include "fm_test_voice.h"
 #include "hex_bytes.h"
@@ -165,6 +168,85 @@ TEST(MidiFileTest, DamagedFilesSayWhy)
         EXPECT_FALSE(ParseMidiFile(file, problem));
         EXPECT_FALSE(problem.empty());
     }
+}
+
+Bytes MidiFixture(const std::string& name)
+{
+    std::ifstream in(std::string(WEXO_FIXTURES) + "/midi/" + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(MidiFileTest, AHeaderWhoseTimesCannotBeCountedIsRefused)
+{
+    const Bytes track = Chunk("MTrk", fromHex("00 90 45 64 00 FF 2F 00"));
+    struct Case {
+        const char* what;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"SMPTE with 0 ticks a frame (the 34-byte fixture)", MidiFixture("smpte-zero-ticks.mid")},
+        {"SMPTE at 23 frames a second", joined({Chunk("MThd", fromHex("00 00 00 01 E9 04")), track})},
+        {"0 ticks a quarter", joined({Chunk("MThd", fromHex("00 00 00 01 00 00")), track})},
+        {"format 7", joined({Chunk("MThd", fromHex("00 07 00 01 00 60")), track})},
+    };
+    ASSERT_EQ(cases[0].file.size(), 34u);
+    for (const Case& c : cases) {
+        std::string problem;
+        EXPECT_FALSE(ParseMidiFile(c.file, problem)) << c.what;
+        EXPECT_FALSE(problem.empty()) << c.what;
+    }
+    std::string problem;
+    const auto smpte = ParseMidiFile(joined({Chunk("MThd", fromHex("00 00 00 01 E7 28")), track}), problem);   // 25 x 40 ticks a second
+    ASSERT_TRUE(smpte) << problem;
+    EXPECT_EQ(smpte->size(), 1u);
+}
+
+TEST(MidiFileTest, TheSlowestTimesStayFiniteAndATempoOfZeroIsLetGo)
+{
+    std::string problem;
+    // One tick a quarter at 16.777215 s a quarter, the longest delta before the note-off.
+    const auto slow = ParseMidiFile(MidiFixture("slowest-last-delta.mid"), problem);
+    ASSERT_TRUE(slow) << problem;
+    ASSERT_EQ(slow->size(), 2u);
+    EXPECT_TRUE(std::isfinite(slow->back().seconds));
+    EXPECT_NEAR(slow->back().seconds, 268435455.0 * 16.777215, 1e3);
+
+    const auto stopped = ParseMidiFile(MidiFile(fromHex("00 FF 51 03 00 00 00 00 FF 2F 00"), fromHex("00 90 45 64 60 45 00 00 FF 2F 00")),
+                                       problem);
+    ASSERT_TRUE(stopped) << problem;
+    ASSERT_EQ(stopped->size(), 2u) << "the tempo event is no message";
+    EXPECT_NEAR(stopped->back().seconds, 0.5, 1e-9) << "at 120 beats a minute";
+}
+
+TEST(SimRenderTest, ARenderStopsAtItsLongestLengthAndSaysSo)
+{
+    EXPECT_EQ(ParseSimOptions({})->maxSeconds, DEFAULT_RENDER_SECONDS);
+    EXPECT_EQ(ParseSimOptions({"--max-seconds", "2"})->maxSeconds, 2);
+    for (const char* refused : {"0", "-5", "x", "86401"})
+        EXPECT_FALSE(ParseSimOptions({"--max-seconds", refused})) << refused;
+
+    ScratchFiles files;
+    SimOptions options = RenderOptions(files.name("slow.wav"));
+    options.midiFile = files.write("slow.mid", MidiFixture("slowest-last-delta.mid"));
+    options.maxSeconds = 2;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(RenderOffline(options), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    int rate = 0;
+    const std::vector<float> left = LeftOf(options.render, rate);
+    EXPECT_EQ(left.size(), 2u * 48000);
+    EXPECT_NE(said.find("rendering its first 2 s (--max-seconds renders more)"), std::string::npos) << said;
+}
+
+TEST(SimRenderTest, AFileSizeLimitFailsTheWriteNotTheProgram)
+{
+    ScratchFiles files;
+    ChildSetting limited;
+    limited.fileSizeLimit = 64 * 1024;   // the test phrase's WAV is far larger
+    const ChildRun run = RunChild(TX81Z_SIM, {"--render", files.name("big.wav"), "--audio", "none"}, limited);
+    EXPECT_EQ(run.signal, 0) << "not ended by SIGXFSZ";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("tx81z-sim: cannot write " + files.name("big.wav")), std::string::npos) << run.err;
 }
 
 TEST(SimRenderTest, AMidiFileRendersTheLoadedVoiceAtItsPitch)

@@ -24,7 +24,7 @@ constexpr char STORED_PERFORMANCES[] = "TX81Z stored all 24 performances (it has
 constexpr char PROTECTED_QUESTION[] =
     "The TX81Z ignored the bank: its memory protection is on. Switch it off and send again?";
 constexpr char ASK_VOICES[] = "Sending the bank replaces the 32 internal voices of the TX81Z.";
-constexpr char ASK_PERFORMANCES[] = "Sending the bank replaces the 32 performances of the TX81Z.";
+constexpr char ASK_PERFORMANCES[] = "Sending the bank replaces the 24 performances of the TX81Z (it has no memories for 25 to 32).";
 constexpr char NOT_WHOLE[] = "Its memory protection is off, so the bank most likely did not arrive whole: check the "
                              "MIDI cable to the TX81Z and that nothing else sends on it, then send again.";
 

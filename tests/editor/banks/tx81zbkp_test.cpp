@@ -420,6 +420,23 @@ TEST_F(PerfLibrarianTest, AVoiceBankFileOpensAsItsFirst2432Bytes)
     EXPECT_EQ(MyFileName, (fs::canonical(dir.path()) / "voices.VCE").string());
 }
 
+TEST_F(PerfLibrarianTest, ABankSavedAsSysExIsOneValidMessageWhateverItsBytes)
+{
+    // A voice bank file opened as performances: its frame's F0 is byte 0 of the first performance.
+    dir.write("voices.VCE", FixtureBytes("preset-voices-A.syx"));
+    ASSERT_EQ(openAndPick("voices.VCE", 0), 1);
+    ASSERT_EQ(static_cast<unsigned char>(BankBytes()[0]), 0xF0);
+    type(FILE_DLG_NAME, "perfs.syx");
+    click(IDOK);
+    saveAs();
+    const std::string saved = dir.read("perfs.syx");
+    ASSERT_EQ(saved.size(), 2450u);
+    EXPECT_EQ(static_cast<unsigned char>(saved.back()), 0xF7);
+    for (std::size_t k = 1; k + 1 < saved.size(); ++k)
+        ASSERT_EQ(static_cast<unsigned char>(saved[k]) & 0x80, 0) << "byte " << k << " inside the frame";
+    EXPECT_EQ(saved[16], 0x70) << "the first performance's byte as its low 7 bits";
+}
+
 TEST_F(PerfLibrarianTest, APerformanceBulkDumpOpensAsTheBankAndStaysADump)
 {
     const std::string dump = FixtureBytes("factory-performances.syx");
@@ -561,7 +578,7 @@ TEST_F(PerfLibrarianTest, TransferFailuresAreShownAndChangeNothing)
     TheMachine().setInterfacePresent(false);
     EXPECT_EQ(send(), 2);
     EXPECT_EQ(receive(), 2);
-    EXPECT_EQ(texts(), (Lines{"Sending the bank replaces the 32 performances of the TX81Z.",
+    EXPECT_EQ(texts(), (Lines{"Sending the bank replaces the 24 performances of the TX81Z (it has no memories for 25 to 32).",
                               std::string("Cannot send bank file") + NO_INTERFACE_HINT,
                               std::string("Cannot receive bank file") + NO_INTERFACE_HINT}));
     EXPECT_TRUE(BankBytes() == before);

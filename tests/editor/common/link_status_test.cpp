@@ -110,7 +110,7 @@ TEST_F(ShellTest, SendBankFromAnEditorSaysTheResultInABoxWhereTheMusicianIs)
         const char* result;
     } cases[] = {
         {"voice", 130, "Sending the bank replaces the 32 internal voices of the TX81Z.", "TX81Z stored all 32 voices"},
-        {"performance", 131, "Sending the bank replaces the 32 performances of the TX81Z.",
+        {"performance", 131, "Sending the bank replaces the 24 performances of the TX81Z (it has no memories for 25 to 32).",
          "TX81Z stored all 24 performances (it has no memories for 25 to 32)"},
     };
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include "link_fixture.h"
 #include "midi_devices.h"
 #include "midi_port_bridge.h"
+#include "problem.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ TEST_F(BridgeLinkTest, HalfABankDoesNotSpoilTheNextOne)
         bool heldByThePort;
     };
     for (const Case c : {Case{"held by the port", true}, Case{"handed over at once", false}}) {
+        port.bridge().setHoldsMessagesUntilWhole(c.heldByThePort);
         Bytes half;
         port.mangle = [&](const Bytes&, const Bytes& a) {
             half.assign(a.begin(), a.begin() + static_cast<long>(a.size() / 2));
@@ -145,6 +147,17 @@ TEST_F(BridgeLinkTest, HalfABankDoesNotSpoilTheNextOne)
         };
         VMEM bank{};
         EXPECT_EQ(link.GetPatch(&bank), -1) << c.what;
+        // What the musician is told: the port that showed the half says it was cut off; the one that
+        // held it shows nothing, and its no-answer hint names a cut-off answer among the causes.
+        const std::string hint = FailedReceiveHint();
+        if (c.heldByThePort) {
+            EXPECT_EQ(link.AskLastAnswer(), AnswerSeen::Nothing);
+            EXPECT_NE(hint.find("The TX81Z did not answer"), std::string::npos) << hint;
+            EXPECT_NE(hint.find("Or its answer was cut off on the way"), std::string::npos) << hint;
+        } else {
+            EXPECT_EQ(link.AskLastAnswer(), AnswerSeen::CutOff);
+            EXPECT_EQ(hint.find("The TX81Z began to answer, but the answer was cut off after 2052 of 4104 bytes"), 0u) << hint;
+        }
         port.mangle = [&](const Bytes&, const Bytes& a) {
             return c.heldByThePort ? std::vector<Bytes>{joined({half, a})} : std::vector<Bytes>{a};
         };

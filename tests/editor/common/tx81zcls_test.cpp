@@ -51,6 +51,37 @@ TEST_F(SynthControlsTest, SliderSendsOnEveryNotification)
                                                 "F0 43 10 12 27 15 F7", "F0 43 10 12 27 15 F7"}));
 }
 
+TEST_F(SynthControlsTest, ASliderKeepsItsRecordByteUntilItIsMoved)
+{
+    struct Case {
+        const char* what;
+        WORD recorded;                 // the record byte the slider is built from
+        std::vector<WORD> moves;       // SB_ codes with the thumb at the end, none for a plain open and close
+        WORD set = 0xFFFF;             // a SetValue after the moves, 0xFFFF for none
+        unsigned char saved;           // what goes back into the record
+    };
+    const Case cases[] = {
+        {"outside its range, not moved", 200, {}, 0xFFFF, 200},
+        {"outside its range, moved", 200, {SB_LINEUP}, 0xFFFF, 98},
+        {"outside its range, dropped where it stands", 200, {SB_THUMBPOSITION}, 0xFFFF, 99},
+        {"outside its range, only released", 200, {SB_ENDSCROLL}, 0xFFFF, 99},   // its value went out on release
+        {"inside its range", 40, {}, 0xFFFF, 40},
+        {"moved, then set from a new record", 40, {SB_LINEDOWN}, 150, 150},
+    };
+    for (const Case& c : cases) {
+        unsigned char saved = 0;
+        run([&](HWND hDlg) {
+            MidiPotentiometer level(hDlg, TestDialog::SLIDER, 0, 99, c.recorded, 3, GROUP_EFFBD);
+            for (WORD code : c.moves)
+                level.PotentiometerMove(code, 99);
+            if (c.set != 0xFFFF)
+                level.SetValue(static_cast<short>(c.set));
+            saved = static_cast<unsigned char>(level.RecordByte());
+        });
+        EXPECT_EQ(saved, c.saved) << c.what;
+    }
+}
+
 TEST_F(SynthControlsTest, BoxesAndGroupsSendTheirNewState)
 {
     run([](HWND hDlg) {

@@ -191,6 +191,7 @@ const char* DamageName(AnswerDamage damage)
     case AnswerDamage::OneByteShort: return "OneByteShort";
     case AnswerDamage::OneByteLong: return "OneByteLong";
     case AnswerDamage::JunkBeforeStart: return "JunkBeforeStart";
+    case AnswerDamage::CutOffHalfWay: return "CutOffHalfWay";
     }
     return "Unknown";
 }
@@ -237,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(EveryDamage, DamagedAnswerTest,
                                            DamageCase{AnswerDamage::WrongEndByte, false, AnswerSeen::Damaged},
                                            DamageCase{AnswerDamage::OneByteShort, false, AnswerSeen::Damaged},
                                            DamageCase{AnswerDamage::OneByteLong, false, AnswerSeen::Damaged},
-                                           DamageCase{AnswerDamage::JunkBeforeStart, true, AnswerSeen::Accepted}),
+                                           DamageCase{AnswerDamage::JunkBeforeStart, true, AnswerSeen::Accepted},
+                                           DamageCase{AnswerDamage::CutOffHalfWay, false, AnswerSeen::CutOff}),
                          [](const auto& c) { return std::string(DamageName(c.param.damage)); });
 
 // What a failed request saw, and the line the error box adds for it.
@@ -265,6 +267,11 @@ TEST_F(LinkTest, AFailedRequestSaysWhatItSaw)
         {"channel OFF", -1, [] { synth().setDevice(15); }, AnswerSeen::OtherDevice, 15,
          "The TX81Z answered as device 16: set MIDI channel 16 in File > Configure"},
         {"damaged", 0, [] { synth().damageNextAnswer(AnswerDamage::WrongChecksum); }, AnswerSeen::Damaged, 0, ""},
+        {"one byte short", 0, [] { synth().damageNextAnswer(AnswerDamage::OneByteShort); }, AnswerSeen::Damaged, 0, ""},
+        {"cut off half way", 0, [] { synth().damageNextAnswer(AnswerDamage::CutOffHalfWay); }, AnswerSeen::CutOff, 0,
+         "The TX81Z began to answer, but the answer was cut off after 2052 of 4104 bytes: check the MIDI cable, "
+         "take a MIDI merge or thru box out of the way, and give the TX81Z a moment (its buffer may be full) before "
+         "asking again."},
     };
     for (const auto& c : cases) {
         SetUp();

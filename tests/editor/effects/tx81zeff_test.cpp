@@ -1,6 +1,7 @@
 // Tests of the effect editor: opening with and without a dump file, the controls' parameters, Send, Receive, closing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "setup_fixture.h"
@@ -107,6 +108,67 @@ TEST_F(EffectTest, FirstOpeningWithTheInstrumentOffOpensTheDefaultEffectAndSends
     EXPECT_EQ(boxes(), (std::vector<std::string>{std::string("Error Situation | GetPatch EFFBD") + NO_ANSWER_HINT}));
     EXPECT_EQ(shownPitch, "+0");
     EXPECT_TRUE(SameBytes(readDump<EFFBD>("EFFBD.DMP"), DEFAULT_EFFBD));
+}
+
+TEST_F(EffectTest, AStandInIsNeverSentWholeAndTheNextOpeningAsksTheInstrumentFirst)
+{
+    const std::string mark = home.file("EFFBD.DMP.stand-in");
+    const auto open = [this](std::vector<std::string>& sent, int& time, const std::function<void()>& more) {
+        ef = EFFBD{};   // a new run of the program: only the dump file is left of the last one
+        menu(CMD_EFFECT_EDIT);
+        then([&sent, &time, more] {
+            time = Position(101);
+            more();
+            sent = wire();
+        });
+        runProgram();
+    };
+    // No answer: the default effect stands in; moving its delay time is a parameter change.
+    synth().setPowered(false);
+    std::vector<std::string> first, second, third, fourth;
+    int time = -1;
+    open(first, time, [] {
+        SendMessage(GetActiveWindow(), WM_HSCROLL, SB_THUMBPOSITION, MAKELONG(90, GetDlgItem(GetActiveWindow(), 101)));
+    });
+    EXPECT_EQ(first, (std::vector<std::string>{NamedRequest(S2), "F0 43 10 10 7C 00 5A F7"}));
+    EXPECT_TRUE(std::filesystem::exists(mark));
+    EXPECT_EQ(readDump<EFFBD>("EFFBD.DMP").ef1t, 90) << "the musician's edit kept";
+
+    // Still no answer: the instrument is asked first, the kept stand-in shown with its edit and not sent.
+    open(second, time, [] {});
+    EXPECT_EQ(second, (std::vector<std::string>{NamedRequest(S2)}));
+    EXPECT_EQ(time, 90);
+    EXPECT_TRUE(std::filesystem::exists(mark));
+
+    // An answer: the instrument's effect replaces the stand-in, the file holds it from now on.
+    synth().setPowered(true);
+    SetInstrumentEffect(Stored());
+    open(third, time, [] {});
+    EXPECT_EQ(third, (std::vector<std::string>{NamedRequest(S2)}));
+    EXPECT_EQ(time, 40);
+    EXPECT_TRUE(SameBytes(readDump<EFFBD>("EFFBD.DMP"), Stored()));
+    EXPECT_FALSE(std::filesystem::exists(mark));
+
+    // What the instrument gave goes back to it as the editor opens.
+    open(fourth, time, [] {});
+    EXPECT_EQ(fourth, (std::vector<std::string>{NamedDump(S2, Stored())}));
+}
+
+TEST_F(EffectTest, AStandInSentWithSendIsTheInstrumentsFromThenOn)
+{
+    synth().setPowered(false);
+    menu(CMD_EFFECT_EDIT);
+    then([] { synth().setPowered(true); });
+    menu(511);   // "Send"
+    runProgram();
+    EXPECT_FALSE(std::filesystem::exists(home.file("EFFBD.DMP.stand-in")));
+    forgetWire();
+    ef = EFFBD{};
+    menu(CMD_EFFECT_EDIT);
+    std::vector<std::string> sent;
+    then([&] { sent = wire(); });
+    runProgram();
+    EXPECT_EQ(sent, (std::vector<std::string>{NamedDump(S2, DEFAULT_EFFBD)}));
 }
 
 TEST_F(EffectTest, EachControlSendsItsOwnParameter)
@@ -238,6 +300,25 @@ TEST_F(EffectTest, ValuesOutsideTheControlsKeepTheirBytesAndSendNothing)
     EXPECT_EQ(saved.ef1p, 60);
     EXPECT_EQ(saved.ef2s, 3);
     EXPECT_EQ(saved.ef2d, 2);
+}
+
+TEST_F(EffectTest, SliderBytesOutsideTheirRangesAreKeptUntilTheirSliderMoves)
+{
+    EFFBD damaged = DEFAULT_EFFBD;
+    damaged.ef1t = static_cast<char>(200);
+    damaged.ef1f = 9;
+    damaged.ef1l = static_cast<char>(120);
+    damaged.ef2r = static_cast<char>(150);
+    openWithDump(damaged);
+    runProgram();   // a plain open and close
+    EXPECT_TRUE(SameBytes(readDump<EFFBD>("EFFBD.DMP"), damaged));
+
+    openWithDump(damaged);
+    then([] { SendMessage(GetActiveWindow(), WM_HSCROLL, SB_LINEUP, MAKELONG(0, GetDlgItem(GetActiveWindow(), 101))); });
+    runProgram();
+    EFFBD moved = damaged;
+    moved.ef1t = 126;   // the slider stood at 127 and went one down
+    EXPECT_TRUE(SameBytes(readDump<EFFBD>("EFFBD.DMP"), moved));
 }
 
 TEST_F(EffectTest, AnEffectTakenFromANewBankIsShownAndSentAndSaveStoresTheMovedOne)

@@ -1,6 +1,7 @@
 // Tests of the system setup: opening with or without its dump file, the readout, lists, switches, greeting.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "setup_fixture.h"
@@ -340,4 +341,74 @@ TEST_F(SystemSetupTest, ListValuesOutsideTheirLinesKeepTheirBytesAndSendNothing)
     EXPECT_EQ(saved.midbch, 20);
     EXPECT_EQ(saved.pbsw, 19);
     EXPECT_EQ(profile("MIDIchanel"), "<none>");
+}
+
+TEST_F(SystemSetupTest, ATuneOutsideTheBarIsKeptUntilTheBarMoves)
+{
+    SYSBD damaged = Stored();
+    damaged.tune = static_cast<char>(200);
+    openWithDump(damaged);
+    runProgram();   // a plain open and close
+    EXPECT_EQ(static_cast<unsigned char>(readDump<SYSBD>("SYSBD.DMP").tune), 200);
+
+    openWithDump(damaged);
+    then([] { SendMessage(GetActiveWindow(), WM_HSCROLL, SB_LINEUP, MAKELONG(0, GetDlgItem(GetActiveWindow(), 101))); });
+    runProgram();
+    EXPECT_EQ(readDump<SYSBD>("SYSBD.DMP").tune, 126) << "the bar stood at 127 and went one down";
+}
+
+TEST_F(SystemSetupTest, ASafeSetupIsNeverSentWholeAndTheNextOpeningAsksTheInstrumentFirst)
+{
+    const std::string mark = home.file("SYSBD.DMP.stand-in");
+    synth().setPowered(false);
+    menu(CMD_SYNTH_SETUP);
+    std::vector<std::string> first;
+    then([&] { first = wire(); });
+    runProgram();
+    EXPECT_EQ(first, (std::vector<std::string>{NamedRequest(S0)}));
+    EXPECT_TRUE(std::filesystem::exists(mark));
+
+    // Still no answer: asked first again, and the blank greeting of the safe setup is not sent.
+    sy = SYSBD{};
+    menu(CMD_SYNTH_SETUP);
+    std::vector<std::string> second;
+    then([&] { second = wire(); });
+    runProgram();
+    EXPECT_EQ(second, (std::vector<std::string>{NamedRequest(S0)}));
+
+    // An answer: the instrument's greeting shows, the file holds its setup, the mark goes.
+    synth().setPowered(true);
+    const SYSBD instruments = InstrumentSetup();
+    sy = SYSBD{};
+    menu(CMD_SYNTH_SETUP);
+    std::vector<std::string> third;
+    std::string greeting;
+    then([&] {
+        third = wire();
+        greeting = text(112);
+    });
+    runProgram();
+    EXPECT_EQ(third, (std::vector<std::string>{NamedRequest(S0)}));
+    EXPECT_EQ(greeting, "SIMULATED TX81Z ");
+    EXPECT_TRUE(SameBytes(readDump<SYSBD>("SYSBD.DMP"), instruments));
+    EXPECT_FALSE(std::filesystem::exists(mark));
+}
+
+TEST_F(SystemSetupTest, TheOpeningDumpsReceiveChannelMovesTheLinkAlong)
+{
+    SYSBD elsewhere = Stored();
+    elsewhere.midbch = 5;   // receive and transmit on channel 6
+    elsewhere.midtch = 5;
+    openWithDump(elsewhere);
+    runProgram();
+    EXPECT_EQ(synth().device(), 5) << "the dump moved the instrument";
+    EXPECT_EQ(profile("MIDIchanel"), "6") << "and the link with it, for the next start too";
+
+    // The next request reaches the instrument on its new channel and is answered.
+    sy = SYSBD{};
+    home.write("SYSBD.DMP", "");   // no setup of the instrument's kept: it is asked for
+    menu(CMD_SYNTH_SETUP);
+    runProgram();
+    EXPECT_TRUE(boxes().empty()) << boxes().front();
+    EXPECT_TRUE(SameBytes(readDump<SYSBD>("SYSBD.DMP"), InstrumentSetup()));
 }

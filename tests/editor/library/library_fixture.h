@@ -36,6 +36,16 @@ protected:
         VoiceTest::TearDown();
     }
 
+    // The instrument's own banks among the fixtures (the folders beside them hold other files).
+    static std::vector<std::string> fixtureBanks()
+    {
+        std::vector<std::string> banks;
+        for (const char* name : {"factory-voices-I.syx", "preset-voices-A.syx", "preset-voices-B.syx", "preset-voices-C.syx",
+                                 "preset-voices-D.syx", "factory-performances.syx"})
+            banks.push_back(std::string(WEXO_FIXTURES) + "/" + name);
+        return banks;
+    }
+
     // The library at libraryPath holding the fixtures' banks (and more files when given).
     void fillLibrary(const std::vector<std::string>& more = {})
     {
@@ -43,7 +53,7 @@ protected:
         std::string message;
         std::unique_ptr<Library> library = Library::Open(libraryPath, opening, message);
         ASSERT_TRUE(library) << message;
-        std::vector<std::string> paths = {WEXO_FIXTURES};
+        std::vector<std::string> paths = fixtureBanks();
         paths.insert(paths.end(), more.begin(), more.end());
         library->Import(paths);
     }

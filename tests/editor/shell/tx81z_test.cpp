@@ -170,7 +170,7 @@ TEST(MainWindowDeathTest, FailedRegistrationEndsWithAFailureCodeAndAWord)
 
 namespace {
 
-TEST_F(ShellTest, ClosingAnEditorOrTheProgramAsksFirstWhenABankHoldsChanges)
+TEST_F(ShellTest, ClosingAnEditorOrTheProgramAsksOnceAboutTheSameChangesOfABank)
 {
     std::vector<std::string> seen;
     const auto title = [] {
@@ -191,55 +191,50 @@ TEST_F(ShellTest, ClosingAnEditorOrTheProgramAsksFirstWhenABankHoldsChanges)
     });
     then([&] {
         seen.push_back(title());   // No: the editor closed, the change is still only in memory
-        TheHeadlessBackend().queueAnswer(IDCANCEL);
+        UserMenu(active(), 130);
+    });
+    then([] { UserClose(active()); });   // the same change: not asked about again
+    then([&] {
+        seen.push_back(title());
+        UserMenu(active(), 130);
+    });
+    then([] { UserMenu(active(), 504); });   // a new change is asked about
+    then([] {
+        TheHeadlessBackend().queueAnswer(IDNO);
         UserClose(active());
     });
     then([&] {
-        seen.push_back(title());   // Cancel: the program goes on
-        TheHeadlessBackend().queueAnswer(IDNO);
+        seen.push_back(title());
+        UserClose(active());   // the program ends without asking once more
     });
     EXPECT_EQ(runProgram(), 0);
-    EXPECT_EQ(seen, (std::vector<std::string>{"TX81Z - Voice Editor", "Wexo", "Wexo"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"TX81Z - Voice Editor", "Wexo", "Wexo", "Wexo"}));
     std::vector<std::string> asked;
     for (const RecordedBox& box : TheHeadlessBackend().boxes())
         asked.push_back(box.text);
-    EXPECT_EQ(asked, std::vector<std::string>(4, "Save changes to the voice bank Untitled?"));
+    EXPECT_EQ(asked, std::vector<std::string>(3, "Save changes to the voice bank Untitled?"));
 }
 
 // Each question names the bank it is about, so that the musician knows which
 // of the three would be saved.
-TEST_F(ShellTest, ClosingTheProgramNamesEachBankItAsksAbout)
+TEST_F(ShellTest, ClosingAnEditorNamesTheBankItAsksAbout)
 {
-    then([] { UserMenu(active(), 130); });   // the voice editor: "&Save " into the bank
-    then([] { UserMenu(active(), 504); });
-    then([] {
-        TheHeadlessBackend().queueAnswer(IDNO);
-        UserClose(active());
-    });
-    then([] { UserMenu(active(), 131); });   // the performance editor, the same
-    then([] { UserMenu(active(), 504); });
-    then([] {
-        TheHeadlessBackend().queueAnswer(IDNO);
-        UserClose(active());
-    });
-    then([] { UserMenu(active(), 134); });   // the effect editor, the same
-    then([] { UserMenu(active(), 504); });
-    then([] {
-        TheHeadlessBackend().queueAnswer(IDNO);
-        UserClose(active());
-    });
-    then([] {
-        TheHeadlessBackend().clearBoxes();
-        for (int k = 0; k < 3; ++k)
+    for (UINT editor : {130, 131, 134}) {   // the voice, performance and effect editors: "&Save " into the bank
+        then([editor] { UserMenu(active(), editor); });
+        then([] { UserMenu(active(), 504); });
+        then([] {
             TheHeadlessBackend().queueAnswer(IDNO);
-    });
+            UserClose(active());
+        });
+    }
     EXPECT_EQ(runProgram(), 0);
     std::vector<std::string> asked;
     for (const RecordedBox& box : TheHeadlessBackend().boxes())
         asked.push_back(box.text);
     EXPECT_EQ(asked, (std::vector<std::string>{"Save changes to the voice bank Untitled?",
                                                "Save changes to the performance bank Untitled?",
-                                               "Save changes to the effect bank Untitled?"}));
+                                               "Save changes to the effect bank Untitled?"}))
+        << "and none again when the program ends";
 }
 
 // File > Quit and Ctrl+Q end the program as its close box does: banks with
@@ -268,6 +263,8 @@ TEST_F(ShellTest, QuitAndCtrlQEndTheProgramAskingAboutChangedBanksFirst)
             UserClose(active());
         });
         then([&] {
+            // A change no question has covered yet (No let the one before go).
+            BankChanged(voice_librarian::VOICE_LIBRARY);
             TheHeadlessBackend().clearBoxes();
             TheHeadlessBackend().queueAnswer(IDCANCEL);
             quit();
