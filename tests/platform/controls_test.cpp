@@ -16,7 +16,7 @@ namespace {
 
 constexpr int PLAIN_CHECK = 101, AUTO_CHECK = 102, RADIO_ONE = 103, RADIO_TWO = 104, RADIO_THREE = 105, PUSH = 106;
 constexpr int EDIT_A = 110, EDIT_B = 111;
-constexpr int LIST = 120, SORTED_LIST = 121, QUIET_LIST = 122;
+constexpr int LIST = 120, SORTED_LIST = 121, QUIET_LIST = 122, COLUMNS_LIST = 123;
 constexpr int COMBO = 130, SORTED_COMBO = 131;
 constexpr int HORIZONTAL_BAR = 140, VERTICAL_BAR = 141;
 
@@ -34,6 +34,7 @@ BEGIN
     LISTBOX 120, 60, 40, 60, 40
     LISTBOX 121, 60, 80, 60, 40, LBS_SORT
     LISTBOX 122, 60, 120, 60, 40, NOT LBS_NOTIFY
+    LISTBOX 123, 5, 80, 50, 40, LBS_USETABSTOPS
     COMBOBOX 130, 130, 5, 60, 60, CBS_DROPDOWNLIST
     COMBOBOX 131, 130, 20, 60, 60, CBS_DROPDOWNLIST | CBS_SORT
     SCROLLBAR 140, 130, 40, 60, 10
@@ -553,6 +554,21 @@ TEST_F(ControlsTest, ListBoxReportsTheUsersChoiceAndDoubleClick)
             EXPECT_EQ(SendDlgItemMessage(dialog, QUIET_LIST, LB_GETCURSEL, 0, 0), 0);
         },
     });
+}
+
+TEST_F(ControlsTest, OnlyAListWithTabStopsTakesThem)
+{
+    Run({[] {
+        const int stops[] = {40, 72, 100};
+        EXPECT_EQ(SendDlgItemMessage(dialog, COLUMNS_LIST, LB_SETTABSTOPS, 3, FarPointer(stops)), TRUE);
+        EXPECT_EQ(WindowManager::instance().find(Item(COLUMNS_LIST))->list.tabStops, (std::vector<int>{40, 72, 100}));
+        EXPECT_EQ(SendDlgItemMessage(dialog, COLUMNS_LIST, LB_SETTABSTOPS, 0, 0), TRUE);
+        EXPECT_TRUE(WindowManager::instance().find(Item(COLUMNS_LIST))->list.tabStops.empty()) << "none: the default stops";
+        EXPECT_EQ(SendDlgItemMessage(dialog, LIST, LB_SETTABSTOPS, 3, FarPointer(stops)), FALSE);
+        EXPECT_TRUE(WindowManager::instance().find(Item(LIST))->list.tabStops.empty());
+        SendDlgItemMessage(dialog, COLUMNS_LIST, LB_ADDSTRING, 0, "name\tALG 5");
+        EXPECT_EQ(LineOf(COLUMNS_LIST, LB_GETTEXT, 0), "name\tALG 5") << "the line keeps its tabs";
+    }});
 }
 
 TEST_F(ControlsTest, ComboBoxReportsFocusListAndTheUsersChoiceOnly)

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "dialog_keys.h"
 
 #include "file_contents.h"
 #include "library_fixture.h"
@@ -17,6 +21,12 @@ std::string SynthVoiceName()
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string TextBytesOfFixture(const std::string& name)
+{
+    std::ifstream in(std::string(WEXO_FIXTURES) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST_F(LibraryWindowTest, NamesAreFoundWhileTypingAndAClickIsHeard)
 {
@@ -59,6 +69,54 @@ TEST_F(LibraryWindowTest, NamesAreFoundWhileTypingAndAClickIsHeard)
     EXPECT_EQ(heard, "Wood Piano");
     EXPECT_EQ(detail, "Found in 1 place: preset-voices-A.syx 1:15");
     EXPECT_TRUE(none.empty());
+}
+
+TEST_F(LibraryWindowTest, TheSpaceBarHoldsANoteOutsideTheTextFields)
+{
+    fillLibrary();
+    openLibrary();
+    std::vector<std::string> typing, held, released, played;
+    then([] {
+        forgetWire();
+        UserDialogKey(active(), VK_SPACE, 0, KeyMotion::Press, FocusTakesTyping());   // in the search box: typed
+    });
+    then([&] {
+        typing = wire();
+        UserFocus(item(RESULTS));
+    });
+    then([] { UserDialogKey(active(), VK_SPACE, 0, KeyMotion::Press, FocusTakesTyping()); });
+    then([&] {
+        held = wire();
+        UserDialogKey(active(), VK_SPACE, 0, KeyMotion::Release, FocusTakesTyping());
+    });
+    then([&] { released = wire(); });
+    click(PLAY);
+    then([&] { played = wire(); });
+    runProgram();
+    EXPECT_TRUE(typing.empty());
+    EXPECT_EQ(held, std::vector<std::string>{"90 3C 64"});
+    EXPECT_EQ(released, std::vector<std::string>{"80 3C 40"});
+    EXPECT_EQ(played, (std::vector<std::string>{"90 3C 64", "80 3C 40"}));
+}
+
+TEST_F(LibraryWindowTest, NamesShowAsTheInstrumentShowsThem)
+{
+    std::string bank(TextBytesOfFixture("factory-voices-I.syx"));
+    const std::size_t firstName = 6 + 57;   // the frame's head, then slot 1's name
+    bank.replace(firstName, 10, std::string("YEN\x5C" "ARROW\x7E", 10));
+    // The checksum: the data's bytes add up to 0 with it.
+    int sum = 0;
+    for (std::size_t k = 6; k < 6 + 4096; ++k)
+        sum += static_cast<unsigned char>(bank[k]);
+    bank[6 + 4096] = static_cast<char>((-sum) & 0x7F);
+    home.write("odd.syx", bank);
+    look()->Import({home.file("odd.syx")});
+    openLibrary();
+    type(FIND, "yen");
+    std::vector<std::string> found;
+    then([&] { found = names(); });
+    runProgram();
+    EXPECT_EQ(found, std::vector<std::string>{"YEN\u00A5ARROW\u2192"});
 }
 
 TEST_F(LibraryWindowTest, EnterOpensTheVoiceInTheVoiceEditorFromTheMainWindow)
