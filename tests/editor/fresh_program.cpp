@@ -15,6 +15,7 @@
 #include "initvoice.h"
 #include "io401.h"
 #include "librarian_reset.h"
+#include "library_session.h"
 #include "link_status.h"
 #include "opendlg.h"
 #include "ports.h"
@@ -43,6 +44,7 @@ void FreshProgramState()
     p = PCED{};
     ef = EFFBD{};
     sy = SYSBD{};
+    CloseTheLibrary();
     ForgetHomeDirectory();
     midi = nullptr;   // the main window makes the link when the program starts
     SetStatusLine("");
@@ -60,15 +62,18 @@ void FreshProgramState()
 
 namespace {
 
-// Each test gets a profile of its own, empty at first (a scratch directory
-// of the test may name another), and the program's state as at its start.
+// Each test gets a profile and a library of its own, empty at first (a
+// scratch directory of the test may name others), and the program's state
+// as at its start.
 class FreshStart : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "wexo-profile-XXXXXX").string();
         profileDirectory_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        if (!profileDirectory_.empty())
+        if (!profileDirectory_.empty()) {
             ::setenv("WEXO_INI", (profileDirectory_ + "/win.ini").c_str(), 1);
+            ::setenv("WEXO_LIBRARY", (profileDirectory_ + "/library.sqlite").c_str(), 1);
+        }
         FreshProgramState();
     }
 
@@ -78,6 +83,7 @@ class FreshStart : public testing::EmptyTestEventListener {
         if (!profileDirectory_.empty())
             std::filesystem::remove_all(profileDirectory_, ignored);
         ::unsetenv("WEXO_INI");
+        ::unsetenv("WEXO_LIBRARY");
     }
 
     std::string profileDirectory_;
