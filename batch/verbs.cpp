@@ -2,8 +2,9 @@
 #include "verb.h"
 
 extern const Verb CHECK_VERB;
+extern const Verb TUNING_VERB;
 
 std::vector<const Verb*> ToolVerbs()
 {
-    return {&CHECK_VERB};
+    return {&CHECK_VERB, &TUNING_VERB};
 }
