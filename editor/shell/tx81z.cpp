@@ -10,6 +10,7 @@
 #include "help.h"
 #include "home_dir.h"
 #include "link_status.h"
+#include "microtune_editor.h"
 #include "mt260pe.h"
 #include "openfile.h"
 #include "profile.h"
@@ -35,6 +36,7 @@ constexpr WPARAM CMD_MT260 = 111;
 constexpr WPARAM CMD_VOICE_EDIT = 130;
 constexpr WPARAM CMD_PERF_EDIT = 131;
 constexpr WPARAM CMD_EFFECT_EDIT = 134;
+constexpr WPARAM CMD_MICROTUNE = 135;
 constexpr WPARAM CMD_SYNTH_SETUP = 139;
 constexpr WPARAM CMD_ABOUT = 190;
 constexpr WPARAM CMD_HELP = 191;
@@ -146,6 +148,7 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
         case CMD_VOICE_EDIT: ModalDialog("VOICE1", VOICE_PAGE1, GetHandle()); return 0;
         case CMD_PERF_EDIT: ModalDialog("PERF1", PERF_PAGE1, GetHandle()); return 0;
         case CMD_EFFECT_EDIT: ShowEffectEditor(GetHandle()); return 0;
+        case CMD_MICROTUNE: ShowMicroTuneEditor(GetHandle()); return 0;
         case CMD_SYNTH_SETUP: ShowSystemSetup(GetHandle()); return 0;
         case CMD_ABOUT: ModalDialog("ABOUT", ABOUT_DIAL, GetHandle()); return 0;
         case CMD_HELP: Help(); return 0;
