@@ -6,6 +6,7 @@
 #include <string>
 
 #include "input.h"
+#include "microtune.h"
 #include "qt_backend.h"
 #include "user.h"
 #include "wexo_entry.h"
@@ -24,6 +25,16 @@ void Save(const char* name)
 }
 
 HWND Item(int id) { return GetDlgItem(GetActiveWindow(), id); }
+
+// An octave table in pure major, as an earlier run of the MicroTune editor left it in its dump file.
+void WriteOctaveTable()
+{
+    const MicroOctaveTable table = MicroPresetOctave(static_cast<int>(MicroTable::PureMajor));
+    if (FILE* file = std::fopen("MCRTE0.DMP", "wb")) {
+        std::fwrite(table.data(), 1, sizeof table, file);
+        std::fclose(file);
+    }
+}
 
 // One step per wait of the program for input, in order.
 const std::function<void()> STEPS[] = {
@@ -68,6 +79,11 @@ const std::function<void()> STEPS[] = {
     [] { Save("perf_page1"); UserClick(Item(107)); },
     [] { Save("perf_page2"); UserClick(Item(107)); },
     [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
+    // The MicroTune editor on that octave table, E's fine step with the focus; then the 1/4 tone preset.
+    [] { WriteOctaveTable(); UserMenu(MainWindowHandle, 135); },
+    [] { UserFocus(Item(744)); },
+    [] { Save("microtune"); UserSelect(Item(600), 11, false); },
+    [] { Save("microtune_quarter_tone"); UserKey(GetActiveWindow(), VK_ESCAPE); },
     // The main window's status once the editors have asked the instrument for its data.
     [] { Save("main"); UserClose(MainWindowHandle); },
 };
