@@ -357,7 +357,8 @@ void Receive()
 // from dump files go to the instrument as dumps.
 void LoadTables()
 {
-    bool answered = true;
+    bool answered = true;   // no request went unanswered
+    bool heard = false;     // a request was answered
     std::vector<MicroTableKind> fromFile;
     for (MicroTableKind kind : KINDS) {
         const std::span<MicroTuneEntry> table = TableOf(mt, kind);
@@ -370,6 +371,7 @@ void LoadTables()
         }
         if (answered && GetMicroTable(kind, table) == 0) {
             GivenOf(mt, kind) = 1;
+            heard = true;
             continue;
         }
         answered = answered && midi->AskLastAnswer() != AnswerSeen::Nothing;
@@ -381,6 +383,10 @@ void LoadTables()
     }
     for (MicroTableKind kind : fromFile)
         SendMicroTable(kind, TableOf(std::as_const(mt), kind));
+    // An instrument that answers would otherwise ignore every change of a key without a word.
+    if (heard && MemoryProtectionOn())
+        SetResult("The TX81Z's memory protection is on: it takes no change of its tables until that is switched "
+                  "off (Send offers to).");
 }
 
 void ReleasePage()

@@ -215,6 +215,11 @@ int GetMicroTable(MicroTableKind kind, std::span<MicroTuneEntry> table, bool sho
     return 0;
 }
 
+bool MemoryProtectionOn()
+{
+    return ReadProtection() == Protection::On;
+}
+
 int CheckMicroTables(std::span<const MicroTableSent> sent, std::string& result)
 {
     result.clear();

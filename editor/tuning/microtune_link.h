@@ -40,6 +40,11 @@ int SendMicroTable(MicroTableKind kind, std::span<const MicroTuneEntry> table);
 // is shown (a question asked for the musician follows).
 int GetMicroTable(MicroTableKind kind, std::span<MicroTuneEntry> table, bool shown = true);
 
+// Asks the instrument for its system setup: true when it answered and its
+// memory protection is on (it then takes no change of its tables); false
+// otherwise, with nothing shown.
+bool MemoryProtectionOn();
+
 // A table that went to the instrument whole (as a dump or key by key), for
 // the check that follows: what the instrument should hold now.
 struct MicroTableSent {

@@ -151,6 +151,8 @@ TEST_F(MicroTuneTest, OpeningTakesTheInstrumentsTablesAndKeepsThemInTheDumpFiles
         EXPECT_EQ(text(ID_MICRO_HERTZ + 0), "261.63");
         EXPECT_FALSE(IsWindowEnabled(item(ID_MICRO_KEYS))) << "twelve keys need no scrolling";
         EXPECT_EQ(text(ID_MICRO_ABOUT), "The octave table: each of its keys tunes that key in every octave.");
+        EXPECT_EQ(text(ID_MICRO_RESULT), "The TX81Z's memory protection is on: it takes no change of its tables "
+                                         "until that is switched off (Send offers to).");
     });
     showTable(1);
     then([] {
@@ -161,7 +163,8 @@ TEST_F(MicroTuneTest, OpeningTakesTheInstrumentsTablesAndKeepsThemInTheDumpFiles
         EXPECT_EQ(text(ID_MICRO_CENTS + 1), "-37.5");
     });
     runProgram();
-    EXPECT_EQ(sent, (std::vector<std::string>{OCTAVE_REQUEST, FULL_REQUEST}));
+    EXPECT_EQ(sent, (std::vector<std::string>{OCTAVE_REQUEST, FULL_REQUEST, SETUP_REQUEST}))
+        << "and whether memory protection lets changes in";
     EXPECT_EQ(dumpFile<MicroOctaveTable>("MCRTE0.DMP"), octave);
     EXPECT_EQ(dumpFile<MicroFullTable>("MCRTE1.DMP"), full);
     EXPECT_TRUE(boxes().empty());
