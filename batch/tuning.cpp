@@ -4,17 +4,17 @@
 #include <string>
 
 #include "file_contents.h"
-#include "file_replace.h"
 #include "file_writer.h"
 #include "microtune.h"
 #include "scala.h"
 #include "tool_arguments.h"
+#include "tool_files.h"
 #include "verb.h"
 
 namespace {
 
 constexpr std::string_view USAGE =
-    "usage: wexo-tool tuning SCALE.scl [--kbm MAP.kbm] --octave|--full [--device N] -o OUT.syx\n"
+    "usage: wexo-tool tuning SCALE.scl [--kbm MAP.kbm] --octave|--full [--device N] -o OUT.syx [--force]\n"
     "       wexo-tool tuning --print FILE.syx\n"
     "\n"
     "Puts a Scala scale into one of the TX81Z's micro-tuning tables and writes the\n"
@@ -24,6 +24,7 @@ constexpr std::string_view USAGE =
     "  --kbm MAP    the keyboard mapping; without one key 60 plays degree 0\n"
     "               and key 69 sounds 440 Hz\n"
     "  --device N   the MIDI channel the TX81Z receives on, 1..16 (1 when not given)\n"
+    "  --force      replaces OUT.syx when it is there already\n"
     "Each key takes the nearest step (1/64 semitone); keys beyond what the table\n"
     "holds take its nearest end. Prints how many keys that was and the largest\n"
     "rounding error.\n"
@@ -43,17 +44,6 @@ bool ReadText(const std::string& path, std::string& text)
         return false;
     }
     text.assign(file.bytes.begin(), file.bytes.end());
-    return true;
-}
-
-bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    FileReplacement replacement(path.c_str());
-    if (!replacement.Ready() || !replacement.Write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size())) ||
-        replacement.Commit() != 0) {
-        FileError(path, std::string("It cannot be written (") + std::strerror(errno) + ").");
-        return false;
-    }
     return true;
 }
 
@@ -106,7 +96,7 @@ int Import(ToolArguments& parsed)
     const std::vector<std::uint8_t> dump =
         octave ? DumpFileOf(RecordKind::MicroOctave, TableBytes(import.octave), {}, channel - 1)
                : DumpFileOf(RecordKind::MicroFull, TableBytes(import.full), {}, channel - 1);
-    if (!WriteFile(*out, dump))
+    if (!WriteOutput(*out, dump, parsed.Has("--force")))
         return TOOL_FILE_FAILED;
     std::printf("%s: %s\n", out->c_str(), DescribeImport(import).c_str());
     return TOOL_DONE;
@@ -122,14 +112,15 @@ int Print(ToolArguments& parsed)
 {
     if (parsed.words.size() != 1)
         return UsageError(VERB, parsed.words.empty() ? "no file given" : "one file at a time", USAGE);
-    if (parsed.Has("--octave") || parsed.Has("--full") || parsed.Has("--kbm") || parsed.Has("-o") || parsed.Has("--device"))
+    if (parsed.Has("--octave") || parsed.Has("--full") || parsed.Has("--kbm") || parsed.Has("-o") || parsed.Has("--device") ||
+        parsed.Has("--force"))
         return UsageError(VERB, "--print takes a file and nothing more", USAGE);
     const std::string& path = parsed.words.front();
-    const FileRead read = ReadFileContents(path);
-    if (!read.ok)
-        return FileError(path, read.reason);
+    const std::optional<ToolInput> input = OpenInput(path);
+    if (!input)
+        return TOOL_FILE_FAILED;
     int printed = 0;
-    for (const FoundRecord& record : read.contents.records) {
+    for (const FoundRecord& record : input->contents.records) {
         const bool octave = record.kind == RecordKind::MicroOctave;
         if (!octave && record.kind != RecordKind::MicroFull)
             continue;
@@ -144,14 +135,14 @@ int Print(ToolArguments& parsed)
         }
     }
     if (printed == 0)
-        return FileError(path, WhyNoRecordOf(read.contents, RecordKind::MicroFull, ReadFileBytes(path).bytes.size()));
+        return FileError(path, WhyNoRecordOf(input->contents, RecordKind::MicroFull, input->size));
     return TOOL_DONE;
 }
 
 int Tuning(const std::vector<std::string>& arguments)
 {
     ToolArguments parsed =
-        ParseToolArguments(arguments, {{"--octave", "--full", "--print"}, {"--kbm", "--device", "-o"}});
+        ParseToolArguments(arguments, {{"--octave", "--full", "--print", "--force"}, {"--kbm", "--device", "-o"}});
     if (!parsed.problem.empty())
         return UsageError(VERB, parsed.problem, USAGE);
     return parsed.Has("--print") ? Print(parsed) : Import(parsed);

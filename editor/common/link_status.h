@@ -21,9 +21,13 @@ void NoteMidiInterface(const std::string& name);
 // main window has its status lines.
 void SetStatusLine(const char* text);
 
-// True while a main window shows the status lines, so that a result put
-// there with SetStatusLine is seen without a message box.
-bool StatusShown();
+// True while a main window shows the status lines and nothing stands in
+// front of it (no dialog runs), so that a result put there with
+// SetStatusLine is seen without a message box.
+bool StatusSeen();
+
+// The name of the MIDI interface behind the MPU-401 now, as Configure lists it.
+std::string MidiInterfaceInUse();
 
 // The status lines' texts as they are now (the main window shows these).
 std::string InterfaceStatus();

@@ -1,6 +1,7 @@
 // The chord staff: two five-line staves, twelve key columns, each chord's notes with sharps and ledger lines.
 #include "tx81zchd.h"
 
+#include "note_names.h"
 #include "tx81zeff.h"
 
 namespace chord_staff {
@@ -141,7 +142,7 @@ void PutNote(HDC hDC, int i, const PosNote& Pos)
 void PutChord(HDC hDC, int chord_key, char note1, char note2, char note3, char note4)
 {
     const int left = 82 + DistanceX * chord_key;
-    DrawTopLeft(hDC, chord[chord_key], left, 186, left + 30, 206);
+    DrawTopLeft(hDC, NoteText(chord[chord_key]).c_str(), left, 186, left + 30, 206);
     for (char note : {note1, note2, note3, note4}) {
         PosNote place{};
         if (NoteToPos(chord_key, note, place))
@@ -166,7 +167,9 @@ static_assert(pn[59].system == 0 && pn[59].pos == -9 && pn[59].sharp == 0);
 BOOL CHORD_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM)
 {
     switch (mess) {
-    case WM_INITDIALOG: return TRUE;
+    case WM_INITDIALOG:
+        SetWindowText(hDlg, "Chord Staff");   // the shared drawing surface's own caption names nothing
+        return TRUE;
     case WM_PAINT:
         chord_staff::MyPaint(hDlg);
         return FALSE;

@@ -1,4 +1,4 @@
-// The configuration dialog: home directory, printer, interface port, MIDI channel, MPU-401 track, MIDI interface, audio output and the check of bank sends.
+// The configuration dialog: home directory, printer, interface port, MIDI channel, MPU-401 track, MIDI interface, audio output, the check of bank sends and the note names.
 #pragma once
 #include "wcl.h"
 
@@ -12,6 +12,7 @@ public:
     FixedComboBox MidiInterface;   // control 107: the simulator, then the real MIDI ports
     FixedComboBox SoundOutput;     // control 600: "Off", the default output, then the audio outputs found
     CheckButton VerifySend;        // control 602: "Verify bank sends"
+    FixedComboBox NoteNames;       // control 610: German or English note names; index = NoteNaming
 };
 
 BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam);

@@ -81,6 +81,7 @@ TEST_F(ToolTuning, FaultsAreOneLineWithTheirExitCode)
                                                  "631.6\n694.7\n757.9\n821.1\n884.2\n947.4\n1010.5\n1073.7\n1136.8\n2/1\n");
     const std::string badMap = write("bad.kbm", "12\n0\n200\n");
     const std::string out = dir + "/out.syx";
+    const std::string there = write("there.syx", "kept");
     struct Case {
         std::vector<std::string> arguments;
         int exitCode;
@@ -96,7 +97,8 @@ TEST_F(ToolTuning, FaultsAreOneLineWithTheirExitCode)
          "wexo-tool: " + badMap + ": line 3: the last key to retune is 200, outside 0..127."},
         {{"tuning", dir + "/none.scl", "--full", "-o", out}, 1, "wexo-tool: " + dir + "/none.scl: It does not exist."},
         {{"tuning", good, "--full", "-o", dir + "/no/such/dir/out.syx"}, 1,
-         "wexo-tool: " + dir + "/no/such/dir/out.syx: It cannot be written (No such file or directory)."},
+         "wexo-tool: " + dir + "/no/such/dir/out.syx: Its directory does not exist."},
+        {{"tuning", good, "--full", "-o", there}, 1, "wexo-tool: " + there + ": It exists already: --force replaces it."},
         {{"tuning", "--print", good}, 1, "wexo-tool: " + good + ": It holds no System Exclusive messages and is no bank file."},
         {{"tuning", good, "--octave", "--full", "-o", out}, 2, "wexo-tool tuning: say which table: --octave or --full"},
         {{"tuning", good, "--full"}, 2, "wexo-tool tuning: no output file given (-o OUT.syx)"},
@@ -111,6 +113,9 @@ TEST_F(ToolTuning, FaultsAreOneLineWithTheirExitCode)
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(::access(out.c_str(), F_OK), -1) << "nothing written";
+    EXPECT_EQ(read("there.syx"), "kept");
+    EXPECT_EQ(RunTool({"tuning", good, "--full", "-o", there, "--force"}).exitCode, 0);
+    EXPECT_EQ(read("there.syx").size(), 274u);
 }
 
 } // namespace
