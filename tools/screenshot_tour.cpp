@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "home_dir.h"
 #include "input.h"
 #include "microtune.h"
 #include "qt_backend.h"
@@ -30,7 +31,7 @@ HWND Item(int id) { return GetDlgItem(GetActiveWindow(), id); }
 void WriteOctaveTable()
 {
     const MicroOctaveTable table = MicroPresetOctave(static_cast<int>(MicroTable::PureMajor));
-    if (FILE* file = std::fopen("MCRTE0.DMP", "wb")) {
+    if (FILE* file = std::fopen(InHome("MCRTE0.DMP").c_str(), "wb")) {
         std::fwrite(table.data(), 1, sizeof table, file);
         std::fclose(file);
     }
