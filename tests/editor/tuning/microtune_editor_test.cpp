@@ -489,8 +489,8 @@ TEST_F(MicroTuneTest, TheMainWindowAndTheEditorsOpenIt)
         HeadlessBackend::Listeners listeners;
         listeners.dialogStarted = [&](HWND, const std::string& name) { opened.push_back(name); };
         TheHeadlessBackend().setListeners(listeners);
-        for (const auto& [isMenu, id] : c.steps)
-            then([isMenu, id] { isMenu ? (void)UserMenu(active(), id) : UserClick(item(id)); });
+        for (const std::pair<bool, UINT>& step : c.steps)
+            then([step] { step.first ? (void)UserMenu(active(), step.second) : UserClick(item(static_cast<int>(step.second))); });
         runProgram();
         TheHeadlessBackend().setListeners({});
         EXPECT_EQ(opened, c.opened);
