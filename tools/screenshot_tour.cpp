@@ -5,7 +5,11 @@
 #include <functional>
 #include <string>
 
+#include "audio.h"
+#include "dialog_keys.h"
 #include "input.h"
+#include "keyboard_layout.h"
+#include "keyboard_window.h"
 #include "qt_backend.h"
 #include "user.h"
 #include "wexo_entry.h"
@@ -23,7 +27,21 @@ void Save(const char* name)
         std::fprintf(stderr, "screenshot_tour: cannot save %s\n", path.c_str());
 }
 
+void SaveWindow(HWND window, const char* name)
+{
+    const std::string path = Directory + "/" + name + ".png";
+    if (!SaveWindowImage(window, path))
+        std::fprintf(stderr, "screenshot_tour: cannot save %s\n", path.c_str());
+}
+
 HWND Item(int id) { return GetDlgItem(GetActiveWindow(), id); }
+
+// A key of the on-screen keyboard held down with the mouse: key k from its lowest C.
+void PressKeyboardKey(int k)
+{
+    const RECT box = KeyBox(k);
+    UserMouse(KeyboardWindow(), WM_LBUTTONDOWN, (box.left + box.right) / 2, box.bottom - 10);
+}
 
 // One step per wait of the program for input, in order.
 const std::function<void()> STEPS[] = {
@@ -39,7 +57,13 @@ const std::function<void()> STEPS[] = {
     [] { UserSelect(Item(101), 2, false); },
     [] { UserClick(Item(IDOK)); },
     // Then OP1's output level with the focus, as a click on it or Tab gives it.
-    [] { Save("voice_page1"); UserFocus(Item(117)); },
+    [] { Save("voice_page1"); UserMenu(GetActiveWindow(), CMD_KEYBOARD); },
+    // The on-screen keyboard with middle C held by the mouse and E and G by the computer keys.
+    [] { PressKeyboardKey(24); },
+    [] { UserDialogKey(KeyboardWindow(), 'C', 0, KeyMotion::Press, false); },
+    [] { UserDialogKey(KeyboardWindow(), 'B', 0, KeyMotion::Press, false); },
+    [] { SaveWindow(KeyboardWindow(), "keyboard"); UserClose(KeyboardWindow()); },
+    [] { UserFocus(Item(117)); },
     [] { Save("voice_page1_focus"); UserClick(Item(222)); },
     [] { Save("voice_page2"); UserRightClick(GetActiveWindow(), 10, 10); },
     [] { Save("diagram_alg8"); UserKey(GetActiveWindow(), VK_ESCAPE); },
@@ -87,5 +111,6 @@ int main(int argc, char** argv)
         Directory = argv[1];
     Directory = std::filesystem::absolute(Directory).string();
     const ScratchHome home;   // the voice editor writes its dump files
+    SetAudioOpener(OpenNoAudio);   // the tour is silent
     return RunOnQt(argc, argv, Tour);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialog_keys.h"
+#include "keyboard_window.h"
 #include "play_note.h"
 #include "tx81zmid.h"
 
@@ -306,6 +307,7 @@ void CloseEditSession()
     if (Sessions().empty())
         return;
     NoteOff();
+    EndKeyboardNotes();
     Sessions().back()->releaseAll();
     Sessions().pop_back();
 }
@@ -341,6 +343,7 @@ bool EditCommand(WPARAM id)
     case CMD_PLAY: PlayNote(); return true;
     case CMD_NOTE_ON: NoteOn(); return true;
     case CMD_NOTE_OFF: NoteOff(); return true;
+    case CMD_KEYBOARD: ShowKeyboard(GetActiveWindow()); return true;
     default: return false;
     }
 }

@@ -50,7 +50,8 @@ enum class CompareOffer { Offered, NotOffered };
 // (no whole record comes in while it is open) has no compare.
 void OpenEditSession(WholeRecord& editor, CompareOffer compare);
 void OpenEditSession(EditedRecord& editor);
-// The editor closes: its history goes, a note still held ends.
+// The editor closes: its history goes, a note still held ends (Play's and
+// the on-screen keyboard's; the keyboard window stays open).
 void CloseEditSession();
 // A page of the editor opens or closes (page is the dialog template's name):
 // its controls' moves go into the history, its keys and "&Edit" menu work.
@@ -58,7 +59,8 @@ void CloseEditSession();
 void EditPageOpened(HWND hDlg, const char* page);
 void EditPageClosed(HWND hDlg);
 
-// The commands above; false for any other id (and nothing done).
+// The commands above and the on-screen keyboard's CMD_KEYBOARD (654, it
+// opens beside the active editor); false for any other id (and nothing done).
 bool EditCommand(WPARAM id);
 
 // Whether the reference is shown (for the titles).

@@ -9,6 +9,7 @@
 
 #include "help.h"
 #include "home_dir.h"
+#include "keyboard_window.h"
 #include "link_status.h"
 #include "mt260pe.h"
 #include "openfile.h"
@@ -149,6 +150,7 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
         case CMD_SYNTH_SETUP: ShowSystemSetup(GetHandle()); return 0;
         case CMD_ABOUT: ModalDialog("ABOUT", ABOUT_DIAL, GetHandle()); return 0;
         case CMD_HELP: Help(); return 0;
+        case CMD_KEYBOARD: ShowKeyboard(GetHandle()); return 0;
         default: break;
         }
         break;
