@@ -29,6 +29,8 @@ constexpr int ID_VERIFY_SEND = 602;
 
 constexpr int PATH_BUFFER = 128;
 
+constexpr const char* NO_AUDIO_OUTPUT = "Sound: no audio output";
+
 // Line k is MIDI channel k; "OFF" is 0.
 constexpr const char* Chan_tab[] = {"OFF", "1", "2",  "3",  "4",  "5",  "6",  "7",  "8", "9",
                                     "10",  "11", "12", "13", "14", "15", "16", nullptr};
@@ -60,7 +62,7 @@ std::string ConfiguredDevice()
 std::string ConfiguredAudio()
 {
     char name[PATH_BUFFER];
-    GetProfileString("Wexo", "AudioDevice", AUDIO_OFF, name, sizeof name);
+    GetProfileString("Wexo", "AudioDevice", AUDIO_DEFAULT, name, sizeof name);
     return name;
 }
 
@@ -265,8 +267,17 @@ void ConnectConfiguredAudioDevice()
 {
     const std::string output = ConfiguredAudio();
     std::string problem;
-    if (UseAudioOutput(output, problem))
+    if (UseAudioOutput(output, problem)) {
+        SetSoundStatus("");
         return;
+    }
+    // A machine without sound is no fault of the musician's: the status says
+    // it, no box asks for a click at every start.
+    if (output == AUDIO_DEFAULT) {
+        SetSoundStatus(NO_AUDIO_OUTPUT);
+        return;
+    }
+    SetSoundStatus("");
     const std::string text = "The audio output \"" + output + "\" does not play (" + problem +
                              "). The simulated TX81Z stays silent until you choose another one in Configure.";
     MessageBox(GetActiveWindow(), text.c_str(), "Audio output", MB_OK | MB_ICONEXCLAMATION);

@@ -22,6 +22,8 @@ BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam);
 void ConnectConfiguredMidiDevice();
 
 // Lets the simulated TX81Z sound through the audio output named under
-// AudioDevice ("Off" when none is named). An output that does not play
-// leaves the simulator silent and says why in a message box.
+// AudioDevice (the system's default output when none is named). An output
+// that does not play leaves the simulator silent: the default output says
+// so in the main window's status ("Sound: no audio output"), any other in
+// a message box with the reason.
 void ConnectConfiguredAudioDevice();
