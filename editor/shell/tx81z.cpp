@@ -11,6 +11,7 @@
 #include "home_dir.h"
 #include "keyboard_window.h"
 #include "link_status.h"
+#include "midi_thru.h"
 #include "mt260pe.h"
 #include "openfile.h"
 #include "profile.h"
@@ -121,6 +122,8 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
         midi = NewMidiLink();
         ConnectConfiguredMidiDevice();
         ConnectConfiguredAudioDevice();
+        StartMidiThru();
+        ConnectConfiguredMidiKeyboard();
         GoHome();
         Create();
         return 0;

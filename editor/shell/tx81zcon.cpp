@@ -11,6 +11,7 @@
 #include "io401.h"
 #include "link_status.h"
 #include "midi_interface.h"
+#include "midi_keyboard.h"
 #include "msgbox.h"
 #include "problem.h"
 #include "profile.h"
@@ -26,6 +27,7 @@ constexpr int ID_PORT = 105;
 constexpr int ID_INTERFACE = 107;
 constexpr int ID_AUDIO = 600;
 constexpr int ID_VERIFY_SEND = 602;
+constexpr int ID_KEYBOARD = 610;
 
 constexpr int PATH_BUFFER = 128;
 
@@ -46,6 +48,7 @@ Config* p = nullptr;
 // kept at OK all come from the same list.
 std::vector<std::string> InterfaceNames;
 std::vector<std::string> AudioNames;
+std::vector<std::string> KeyboardNames;
 // The last focus notification of the home, printer and port boxes: only
 // what the user types while a box has the focus is taken.
 WORD fsm_path_status = EN_KILLFOCUS;
@@ -63,6 +66,13 @@ std::string ConfiguredAudio()
 {
     char name[PATH_BUFFER];
     GetProfileString("Wexo", "AudioDevice", AUDIO_DEFAULT, name, sizeof name);
+    return name;
+}
+
+std::string ConfiguredKeyboard()
+{
+    char name[PATH_BUFFER];
+    GetProfileString("Wexo", "MidiKeyboard", MIDI_KEYBOARD_NONE, name, sizeof name);
     return name;
 }
 
@@ -157,6 +167,11 @@ void SaveSettings(HWND hDlg)
         Keep("Wexo", "AudioDevice", audio);
         ConnectConfiguredAudioDevice();
     }
+    if (const short keyboardLine = p->Keyboard.AskValue();
+        keyboardLine >= 0 && static_cast<std::size_t>(keyboardLine) < KeyboardNames.size()) {
+        Keep("Wexo", "MidiKeyboard", KeyboardNames[static_cast<std::size_t>(keyboardLine)].c_str());
+        ConnectConfiguredMidiKeyboard();
+    }
     Keep("Wexo", VERIFY_SEND_KEY, p->VerifySend.AskValue() ? "1" : "0");
     if (!settingsSaved) {
         const std::string text = "Cannot save the settings in " + ProfilePath();
@@ -196,6 +211,7 @@ BOOL Open(HWND hDlg)
     }
     InterfaceNames = MidiInterfaceList();
     AudioNames = AudioOutputList();
+    KeyboardNames = MidiKeyboardList();
     p = new Config(hDlg);
     fsm_path_status = EN_KILLFOCUS;
     fsm_print_status = EN_KILLFOCUS;
@@ -211,6 +227,8 @@ Config::Config(HWND hDlg)
       MidiInterface(hDlg, ID_INTERFACE, InterfaceTable(InterfaceNames).lines.data(),
                     LineOf(InterfaceNames, ConfiguredDevice())),
       SoundOutput(hDlg, ID_AUDIO, InterfaceTable(AudioNames).lines.data(), LineOf(AudioNames, ConfiguredAudio())),
+      Keyboard(hDlg, ID_KEYBOARD, InterfaceTable(KeyboardNames).lines.data(),
+               LineOf(KeyboardNames, ConfiguredKeyboard())),
       VerifySend(hDlg, ID_VERIFY_SEND, VerifyBankSends() ? 1 : 0)
 {
     GetProfileString("Wexo", "Home", "C:\\WEXO", DirString, PATH_BUFFER);
@@ -235,7 +253,8 @@ BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
         case ID_CHANNEL:
         case ID_TRACK:
         case ID_INTERFACE:
-        case ID_AUDIO: return TRUE;   // the lists are read at OK
+        case ID_AUDIO:
+        case ID_KEYBOARD: return TRUE;   // the lists are read at OK
         case ID_VERIFY_SEND:
             p->VerifySend.ToggleCheckButton();
             return TRUE;
@@ -281,4 +300,13 @@ void ConnectConfiguredAudioDevice()
     const std::string text = "The audio output \"" + output + "\" does not play (" + problem +
                              "). The simulated TX81Z stays silent until you choose another one in Configure.";
     MessageBox(GetActiveWindow(), text.c_str(), "Audio output", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ConnectConfiguredMidiKeyboard()
+{
+    const std::string keyboard = ConfiguredKeyboard();
+    if (UseMidiKeyboard(keyboard))
+        return;
+    const std::string text = "The MIDI keyboard \"" + keyboard + "\" is not there: choose it again in Configure once it is";
+    SetStatusLine(text.c_str());
 }

@@ -272,6 +272,34 @@ TEST_F(ConfigTest, AnAudioOutputThatIsNotThereLeavesTheSimulatorSilentWithAWord)
     EXPECT_EQ(SoundStatus(), "") << "the box said it";
 }
 
+TEST_F(ConfigTest, TheMidiKeyboardListStartsWithNoneAndOkKeepsTheChoice)
+{
+    constexpr int KEYBOARD_LIST = 610;
+    openConfigure();
+    std::string shown;
+    then([&] { shown = Text(KEYBOARD_LIST); });
+    press(IDOK);
+    runProgram();
+    EXPECT_EQ(shown, "None");
+    EXPECT_EQ(profile("MidiKeyboard"), "None");
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
+}
+
+TEST_F(ConfigTest, AMidiKeyboardThatIsNotThereIsSaidInTheStatus)
+{
+    WriteProfileString("Wexo", "MidiKeyboard", "ALSA: Long Gone Keys");
+    std::string status;
+    then([&] {
+        char line[160] = "";
+        GetDlgItemText(active(), ID_STATUS_RESULT, line, sizeof line);
+        status = line;
+    });
+    runProgram();
+    EXPECT_EQ(status, "The MIDI keyboard \"ALSA: Long Gone Keys\" is not there: choose it again in Configure once it is");
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
+    EXPECT_EQ(profile("MidiKeyboard"), "ALSA: Long Gone Keys") << "kept for when it is back";
+}
+
 TEST_F(ConfigTest, SettingsThatCannotBeSavedSaySoAndStillCountForThisRun)
 {
     home.write("file", "x");
