@@ -10,6 +10,7 @@
 #include "input.h"
 #include "keyboard_layout.h"
 #include "keyboard_window.h"
+#include "profile.h"
 #include "qt_backend.h"
 #include "user.h"
 #include "wexo_entry.h"
@@ -64,7 +65,21 @@ const std::function<void()> STEPS[] = {
     [] { UserDialogKey(KeyboardWindow(), 'B', 0, KeyMotion::Press, false); },
     [] { SaveWindow(KeyboardWindow(), "keyboard"); UserClose(KeyboardWindow()); },
     [] { UserFocus(Item(117)); },
-    [] { Save("voice_page1_focus"); UserClick(Item(222)); },
+    [] { Save("voice_page1_focus"); UserMenu(GetActiveWindow(), 651); },
+    // Mutate, Morph to the bank's first voice and Breed on the same voice (RandomSeed makes them repeat).
+    [] { UserScroll(Item(601), SB_THUMBPOSITION, 40); },
+    [] { UserScroll(Item(601), SB_ENDSCROLL, 0); },
+    [] { UserClick(Item(605)); },
+    [] { Save("mutate"); UserKey(GetActiveWindow(), VK_ESCAPE); },
+    [] { UserMenu(GetActiveWindow(), 653); },
+    [] { UserClick(Item(613)); },
+    [] { Save("breed"); UserClick(Item(IDCANCEL)); },
+    [] { UserMenu(GetActiveWindow(), 652); },
+    [] { UserSelect(Item(602), 1, false); },
+    [] { UserScroll(Item(603), SB_THUMBPOSITION, 35); },
+    [] { UserScroll(Item(603), SB_ENDSCROLL, 0); },
+    [] { Save("morph"); UserClick(Item(IDCANCEL)); },
+    [] { UserClick(Item(222)); },
     [] { Save("voice_page2"); UserRightClick(GetActiveWindow(), 10, 10); },
     [] { Save("diagram_alg8"); UserKey(GetActiveWindow(), VK_ESCAPE); },
     [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
@@ -112,5 +127,6 @@ int main(int argc, char** argv)
     Directory = std::filesystem::absolute(Directory).string();
     const ScratchHome home;   // the voice editor writes its dump files
     SetAudioOpener(OpenNoAudio);   // the tour is silent
+    WriteProfileString("Wexo", "RandomSeed", "24");
     return RunOnQt(argc, argv, Tour);
 }

@@ -137,6 +137,23 @@ public:
         showMenus();
     }
 
+    // The record was made anew in the editor: a step; compare keeps its original.
+    void edited(const RecordImage& before)
+    {
+        RecordStep step;
+        step.before = before;
+        step.compareBefore = compare_;
+        editor_.Take(step.after);
+        compare_.showingReference = false;
+        step.compareAfter = compare_;
+        history_.RecordReplaced(step);
+        editor_.Retitle();
+        showMenus();
+    }
+
+    bool compares() const { return compares_; }
+    const RecordImage& reference() const { return compare_.reference; }
+
     void sent() { editor_.Take(compare_.reference); }
 
     void PutControl(const ControlStep& step, WORD shown, WORD value) override
@@ -396,6 +413,21 @@ void RecordChange::Replaced()
 {
     if (Session* session = open_ ? Current() : nullptr)
         session->replaced(before_);
+}
+
+void RecordChange::Edited()
+{
+    if (Session* session = open_ ? Current() : nullptr)
+        session->edited(before_);
+}
+
+bool CompareReference(RecordImage& image)
+{
+    const Session* session = Current();
+    if (!session || !session->compares())
+        return false;
+    image = session->reference();
+    return true;
 }
 
 void ControlChanged(HWND hDlg, ControlStep step)

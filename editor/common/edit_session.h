@@ -71,6 +71,10 @@ const char* CompareTitle();
 // of the field's text is then not the musician's typing.
 bool PuttingTextBack();
 
+// The record compare shows as the original, as it is now; false (image
+// untouched) when the editor has no compare or none is open.
+bool CompareReference(RecordImage& image);
+
 // The record was sent whole ("Send"): it is the one to compare with from now on.
 void RecordSent();
 // Sends the record the editor holds now as one dump (the bank list's
@@ -88,6 +92,9 @@ public:
     RecordChange& operator=(const RecordChange&) = delete;
     // A new record came in: one step of the history, and the record to compare with.
     void Replaced();
+    // The record was made anew in the editor (an invention, a chord set):
+    // one step of the history; the record to compare with stays.
+    void Edited();
 
 private:
     RecordImage before_;

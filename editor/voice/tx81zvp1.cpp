@@ -19,6 +19,7 @@
 #include "tx81zsys.h"
 #include "tx81zvp2.h"
 #include "tx81zvpr.h"
+#include "voice_inventions.h"
 
 VCED vb = INITIAL_VCED;
 ACED ab = INITIAL_ACED;
@@ -155,6 +156,8 @@ BOOL Open(HWND hDlg)
     SendPatchToSynth();
     UpdateWindowName(hDlg, 1);
     OpenEditSession(voiceEdits, CompareOffer::Offered);
+    AddInventionsToMenu(hDlg);
+    StartInventions();
     EditPageOpened(hDlg, "VOICE1");
     return TRUE;
 }
@@ -280,7 +283,7 @@ void ShowPage2(HWND hDlg)
 
 BOOL Command(HWND hDlg, WPARAM id, WORD notification)
 {
-    if (!v1 || EditCommand(id))   // a control speaking while the page is built
+    if (!v1 || EditCommand(id) || InventionCommand(hDlg, id))   // a control speaking while the page is built
         return TRUE;
     if (PanelCommand(id, notification))
         return TRUE;
@@ -341,6 +344,41 @@ VoicePage1* Reset_ScreenAndSynth(HWND hDlg, VoicePage1* page, int toSynth)
     if (toSynth)
         SendPatchToSynth();
     return page;
+}
+
+VoiceRecords ShownVoice()
+{
+    VoiceRecords voice{vb, ab};
+    if (v1)
+        v1->SaveVoice(&voice.vced, &voice.aced);
+    TakeVoiceOfPage2(&voice.vced, &voice.aced);
+    return voice;
+}
+
+void TakeInventedVoice(const VoiceRecords& voice, Delivery delivery)
+{
+    if (!v1)
+        return;
+    RecordChange change;
+    const bool allOnBefore = v1->AllOperatorsOn();
+    vb = voice.vced;
+    ab = voice.aced;
+    v1 = Reset_ScreenAndSynth(page1, v1, delivery == Delivery::Send ? 1 : 0);
+    ShowVoiceOnPage2();
+    // The refresh shows every operator on; the instrument hears that too.
+    if (delivery == Delivery::OnTheInstrument && !allOnBefore)
+        v1->UpdOpsNonMute();
+    change.Edited();
+}
+
+void AuditionVoice(const VoiceRecords& voice)
+{
+    VCED v = voice.vced;
+    ACED a = voice.aced;
+    if (midi->SndPatch(&a) < 0)
+        Problem("SndPatch ACED");
+    else if (midi->SndPatch(&v) < 0)
+        Problem("SndPatch VCED");
 }
 
 RECT EnvelopeBox(HWND hDlg, int ix)

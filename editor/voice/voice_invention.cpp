@@ -30,7 +30,7 @@ constexpr FieldKind OPERATOR_FIELDS[13] = {
     {0, 99, C, Gene::Level},                                                               // out
     {0, 63, C, Gene::Frequency}, {0, 6, C, Gene::Frequency},                               // freq det
 };
-constexpr FieldKind VOICE_FIELDS[41] = {
+constexpr FieldKind COMMON_FIELDS[41] = {
     {0, 7, D, Gene::Algorithm},  {0, 7, C, Gene::Algorithm},                               // alg fbl
     {0, 99, C, Gene::Lfo},       {0, 99, C, Gene::Lfo},     {0, 99, C, Gene::Lfo},         // lfs lfd pmd
     {0, 99, C, Gene::Lfo},       {0, 1, D, Gene::Lfo},      {0, 3, D, Gene::Lfo},          // amd sy lfw
@@ -55,21 +55,21 @@ constexpr FieldKind ADDITIONAL_FIELDS[3] = {
     {0, 7, C, Gene::Sound}, {0, 99, C, Gene::Playing}, {0, 99, C, Gene::Playing},   // rev fcpitch fcampli
 };
 
-constexpr VoiceParameter Entry(int group, int number, const FieldKind& kind)
+constexpr VoiceField Entry(int group, int number, const FieldKind& kind)
 {
     return {static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(number), kind.low, kind.high, kind.blend,
             kind.gene};
 }
 
-constexpr std::array<VoiceParameter, VOICE_PARAMETERS> MakeTable()
+constexpr std::array<VoiceField, VOICE_FIELD_COUNT> MakeTable()
 {
-    std::array<VoiceParameter, VOICE_PARAMETERS> table{};
+    std::array<VoiceField, VOICE_FIELD_COUNT> table{};
     std::size_t at = 0;
     for (int slot = 0; slot < 4; ++slot)
         for (int field = 0; field < 13; ++field)
             table[at++] = Entry(GROUP_VCED, 13 * slot + field, OPERATOR_FIELDS[field]);
     for (int field = 0; field < 41; ++field)
-        table[at++] = Entry(GROUP_VCED, 52 + field, VOICE_FIELDS[field]);
+        table[at++] = Entry(GROUP_VCED, 52 + field, COMMON_FIELDS[field]);
     for (int slot = 0; slot < 4; ++slot)
         for (int field = 0; field < 5; ++field)
             table[at++] = Entry(GROUP_ACED, 5 * slot + field, ADDITIONAL_OPERATOR_FIELDS[field]);
@@ -124,7 +124,7 @@ const std::uint8_t* Bytes(const VoiceRecords& voice, int group)
 VoiceRecords Clamped(const VoiceRecords& voice)
 {
     VoiceRecords clamped = voice;
-    for (const VoiceParameter& parameter : VOICE_PARAMETER_TABLE)
+    for (const VoiceField& parameter : VOICE_FIELD_TABLE)
         SetValue(clamped, parameter, std::clamp(ValueOf(voice, parameter), parameter.low, parameter.high));
     return clamped;
 }
@@ -230,7 +230,7 @@ void RandomOperator(VoiceRecords& voice, int ix, InventionRandom& random)
 // A depth that mostly stays shallow.
 int Depth(InventionRandom& random) { return Chance(random, 70) ? Roll(random, 0, 20) : Roll(random, 0, 99); }
 
-void MutateParameter(VoiceRecords& child, const VoiceParameter& parameter, int amount, InventionRandom& random)
+void MutateParameter(VoiceRecords& child, const VoiceField& parameter, int amount, InventionRandom& random)
 {
     const int value = ValueOf(child, parameter);
     const int range = parameter.high - parameter.low;
@@ -269,19 +269,19 @@ Genes KeptGenes(MutationKeeps keeps)
 
 } // namespace
 
-const std::array<VoiceParameter, VOICE_PARAMETERS> VOICE_PARAMETER_TABLE = MakeTable();
+const std::array<VoiceField, VOICE_FIELD_COUNT> VOICE_FIELD_TABLE = MakeTable();
 
 bool VoiceRecords::operator==(const VoiceRecords& other) const
 {
     return std::memcmp(&vced, &other.vced, sizeof vced) == 0 && std::memcmp(&aced, &other.aced, sizeof aced) == 0;
 }
 
-std::uint8_t ValueOf(const VoiceRecords& voice, const VoiceParameter& parameter)
+std::uint8_t ValueOf(const VoiceRecords& voice, const VoiceField& parameter)
 {
     return Bytes(voice, parameter.group)[parameter.number];
 }
 
-void SetValue(VoiceRecords& voice, const VoiceParameter& parameter, std::uint8_t value)
+void SetValue(VoiceRecords& voice, const VoiceField& parameter, std::uint8_t value)
 {
     Bytes(voice, parameter.group)[parameter.number] = value;
 }
@@ -348,7 +348,7 @@ VoiceRecords MutateVoice(const VoiceRecords& parent, int amount, MutationKeeps k
     const VoiceRecords start = Clamped(parent);
     for (int attempt = 0; attempt < RETRIES; ++attempt) {
         VoiceRecords child = start;
-        for (const VoiceParameter& parameter : VOICE_PARAMETER_TABLE)
+        for (const VoiceField& parameter : VOICE_FIELD_TABLE)
             if (!(kept & Bit(parameter.gene)))
                 MutateParameter(child, parameter, amount, random);
         if (IsAudible(child))
@@ -366,7 +366,7 @@ VoiceRecords MorphVoice(const VoiceRecords& a, const VoiceRecords& b, int percen
 {
     percent = std::clamp(percent, 0, 100);
     VoiceRecords voice = a;
-    for (const VoiceParameter& parameter : VOICE_PARAMETER_TABLE) {
+    for (const VoiceField& parameter : VOICE_FIELD_TABLE) {
         const int from = ValueOf(a, parameter);
         const int to = ValueOf(b, parameter);
         int value = percent < 50 ? from : to;
@@ -413,7 +413,7 @@ Generation BreedGeneration(const VoiceRecords& a, const VoiceRecords* b, int amo
 std::vector<ParameterChange> VoiceChanges(const VoiceRecords& from, const VoiceRecords& to)
 {
     std::vector<ParameterChange> changes;
-    for (const VoiceParameter& parameter : VOICE_PARAMETER_TABLE) {
+    for (const VoiceField& parameter : VOICE_FIELD_TABLE) {
         const std::uint8_t value = ValueOf(to, parameter);
         if (value != ValueOf(from, parameter))
             changes.push_back({parameter.group, static_cast<char>(parameter.number), static_cast<char>(value)});

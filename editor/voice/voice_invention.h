@@ -38,7 +38,7 @@ enum class Blend : std::uint8_t {
 };
 
 // One byte of the voice: its record and parameter number, its range and kind.
-struct VoiceParameter {
+struct VoiceField {
     std::uint8_t group;    // GROUP_VCED or GROUP_ACED
     std::uint8_t number;   // the byte's position in its record, the parameter number
     std::uint8_t low;
@@ -46,13 +46,13 @@ struct VoiceParameter {
     Blend blend;
     Gene gene;
 };
-constexpr int VOICE_PARAMETERS = static_cast<int>(sizeof(VCED) + sizeof(ACED));   // every byte of both records
+constexpr int VOICE_FIELD_COUNT = static_cast<int>(sizeof(VCED) + sizeof(ACED));   // every byte of both records
 // The table of every byte, VCED's 93 then ACED's 23, ranges from the records' own definitions.
-extern const std::array<VoiceParameter, VOICE_PARAMETERS> VOICE_PARAMETER_TABLE;
+extern const std::array<VoiceField, VOICE_FIELD_COUNT> VOICE_FIELD_TABLE;
 
 // The value of a parameter in a voice, and setting it.
-std::uint8_t ValueOf(const VoiceRecords& voice, const VoiceParameter& parameter);
-void SetValue(VoiceRecords& voice, const VoiceParameter& parameter, std::uint8_t value);
+std::uint8_t ValueOf(const VoiceRecords& voice, const VoiceField& parameter);
+void SetValue(VoiceRecords& voice, const VoiceField& parameter, std::uint8_t value);
 
 // The screen operators (bit k = OP k+1) that are heard in algorithm alg
 // (0..7), from the instrument's algorithm chart; an algorithm outside 0..7

@@ -361,19 +361,19 @@ TEST(VoiceInvention, AGenerationIsEightHeardChildren)
 
 TEST(VoiceInvention, TheParameterTableHoldsEveryByteOnceInRecordOrder)
 {
-    ASSERT_EQ(VOICE_PARAMETER_TABLE.size(), 116u);
-    for (std::size_t k = 0; k < VOICE_PARAMETER_TABLE.size(); ++k) {
-        const VoiceParameter& p = VOICE_PARAMETER_TABLE[k];
+    ASSERT_EQ(VOICE_FIELD_TABLE.size(), 116u);
+    for (std::size_t k = 0; k < VOICE_FIELD_TABLE.size(); ++k) {
+        const VoiceField& p = VOICE_FIELD_TABLE[k];
         EXPECT_EQ(p.group, k < 93 ? GROUP_VCED : GROUP_ACED);
         EXPECT_EQ(p.number, k < 93 ? k : k - 93);
     }
     // A few against the records: OP1's attack rate, the algorithm, OP1's fine frequency, the name.
-    EXPECT_EQ(VOICE_PARAMETER_TABLE[39].high, 31);
-    EXPECT_EQ(VOICE_PARAMETER_TABLE[39].gene, Gene::Envelope);
-    EXPECT_EQ(VOICE_PARAMETER_TABLE[52].blend, Blend::Discrete);
-    EXPECT_EQ(VOICE_PARAMETER_TABLE[93 + 17].high, 15);
-    EXPECT_EQ(VOICE_PARAMETER_TABLE[93 + 17].gene, Gene::Frequency);
-    EXPECT_EQ(VOICE_PARAMETER_TABLE[77].gene, Gene::Name);
+    EXPECT_EQ(VOICE_FIELD_TABLE[39].high, 31);
+    EXPECT_EQ(VOICE_FIELD_TABLE[39].gene, Gene::Envelope);
+    EXPECT_EQ(VOICE_FIELD_TABLE[52].blend, Blend::Discrete);
+    EXPECT_EQ(VOICE_FIELD_TABLE[93 + 17].high, 15);
+    EXPECT_EQ(VOICE_FIELD_TABLE[93 + 17].gene, Gene::Frequency);
+    EXPECT_EQ(VOICE_FIELD_TABLE[77].gene, Gene::Name);
 }
 
 } // namespace
