@@ -59,8 +59,7 @@ std::vector<Candidate> Candidates()
 void SendMorph(HWND hDlg)
 {
     const VoiceRecords target = MorphVoice(morph->a, morph->b, morph->percent);
-    for (const ParameterChange& change : VoiceChanges(morph->sent, target))
-        MidiParam(change.number, change.group).SendParam(change.value);
+    SendParameterChanges(VoiceChanges(morph->sent, target));
     morph->sent = target;
     SetDlgItemText(hDlg, ID_MORPH_VALUE, (std::to_string(morph->percent) + " %").c_str());
 }

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "param_changes.h"
 #include "tx81zmid.h"
 
 // A voice as both of its records.
@@ -107,12 +108,5 @@ constexpr int BREED_CHILDREN = 8;
 using Generation = std::array<VoiceRecords, BREED_CHILDREN>;
 Generation BreedGeneration(const VoiceRecords& a, const VoiceRecords* b, int amount, InventionRandom& random);
 
-// One parameter change: the record's group, the parameter, its new value.
-struct ParameterChange {
-    int group;
-    char number;
-    char value;
-    bool operator==(const ParameterChange&) const = default;
-};
 // The changes that make from into to: every byte that differs, VCED's first.
 std::vector<ParameterChange> VoiceChanges(const VoiceRecords& from, const VoiceRecords& to);
