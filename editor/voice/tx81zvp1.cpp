@@ -208,7 +208,7 @@ bool PanelCommand(int id, WORD notification)
         panel->FreqValue.Update();
     } else if (inPanel == ID_WAVE) {
         panel->Wave.IsUpdated(notification);
-    } else if (inPanel >= ID_EG_SHIFT && inPanel <= ID_EG_SHIFT + 3 && panel != &v1->op1) {
+    } else if (inPanel >= ID_EG_SHIFT && inPanel <= ID_EG_SHIFT + 3) {
         panel->EGshift.SelectRadioButton(static_cast<WORD>(id));
     } else if (inPanel == ID_ON) {
         const WORD before = panel->NonMute.AskValue();
@@ -220,6 +220,42 @@ bool PanelCommand(int id, WORD notification)
                         .param = VCED_OPERATOR_MASK, .before = before, .after = panel->NonMute.AskValue()});
     }
     return true;
+}
+
+// The frequency box with the focus, null when none has it.
+FreqBox* FocusedFrequency(HWND hDlg)
+{
+    const HWND focus = GetFocus();
+    if (!focus || GetParent(focus) != hDlg)
+        return nullptr;
+    const int id = GetDlgCtrlID(focus);
+    OPPage1* panel = v1->PanelOf(id);
+    return panel && panel->FreqValue.ident == id ? &panel->FreqValue : nullptr;
+}
+
+// The frequency boxes take typed text as the readouts do: their text is
+// selected when they get the focus and taken when they lose it, or on Enter
+// or a menu command while they hold it. TRUE when the command was theirs alone.
+BOOL FrequencyCommand(HWND hDlg, WPARAM id, LPARAM lParam)
+{
+    if (!v1)
+        return FALSE;
+    if (OPPage1* panel = v1->PanelOf(id); panel && panel->FreqValue.ident == id) {
+        if (HIWORD(lParam) == EN_SETFOCUS)
+            SendDlgItemMessage(hDlg, id, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+        else if (HIWORD(lParam) == EN_KILLFOCUS)
+            panel->FreqValue.TakeTyped();
+        return TRUE;
+    }
+    FreqBox* focused = FocusedFrequency(hDlg);
+    if (!focused || id == IDCANCEL || !focused->HoldsTyped())
+        return FALSE;
+    const bool enter = id == IDOK || (LOWORD(lParam) != 0 && HIWORD(lParam) == BN_CLICKED);
+    const bool menu = lParam == 0;
+    if (!enter && !menu)
+        return FALSE;
+    focused->TakeTyped();
+    return enter ? TRUE : FALSE;
 }
 
 // The bank commands; a voice chosen from the bank (result 1) is shown and sent.
@@ -328,7 +364,9 @@ BOOL VOICE_PAGE1(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
         v1->SaveVoice(&vb, &ab);
         ShowDiagram(hDlg);
         return TRUE;
-    case WM_COMMAND: return ReadoutCommand(hDlg, wParam, lParam) || Command(hDlg, wParam, HIWORD(lParam));
+    case WM_COMMAND:
+        return ReadoutCommand(hDlg, wParam, lParam) || FrequencyCommand(hDlg, wParam, lParam) ||
+               Command(hDlg, wParam, HIWORD(lParam));
     case WM_PAINT:
         PaintEnvelopes(hDlg);
         return TRUE;
