@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "qt_sheet_pdf.h"
 #include "tool_arguments.h"
 #include "verb.h"
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
 {
     // A file-size limit makes a write fail with its message instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The sheets' PDF is drawn by Qt, on its offscreen platform, when one is asked for.
+    const QtSheetPdf pdf;
     const std::vector<std::string> words(argv + 1, argv + argc);
     if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
         PrintUsage(stdout);

@@ -1,4 +1,4 @@
-// Benchmark of the simulated TX81Z's sound: render cost against real time, and note-on to the first sample in an audio buffer.
+// Benchmark of the simulated TX81Z's sound: render cost against real time, the cost of silence, and note-on to the first sample in an audio buffer.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -70,6 +70,56 @@ double RealTimeRatio(int algorithm)
     if (engine.soundingNotes() != 8)
         std::printf("  (only %d notes were sounding)\n", engine.soundingNotes());
     return seconds / cpu;
+}
+
+// CPU seconds that `seconds` of silence take the engine, rendered a period at a time.
+double SilenceCost(FmEngine& engine, double seconds)
+{
+    std::vector<float> block(2 * PERIOD);
+    const auto blocks = static_cast<std::size_t>(seconds * RATE / PERIOD);
+    const double start = CpuSeconds();
+    for (std::size_t k = 0; k < blocks; ++k)
+        engine.render(block.data(), PERIOD);
+    return CpuSeconds() - start;
+}
+
+// Silence from a fresh engine, and from one that has just played eight
+// heavy notes, had them released and let their tails end: both should cost
+// the same, the second no more than 1.1 times the first.
+void Silence()
+{
+    constexpr double SECONDS = 600;
+    FmEngine fresh(RATE);
+    double freshCost = 1e9;
+    double playedCost = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        freshCost = std::min(freshCost, SilenceCost(fresh, SECONDS));
+
+        Tx81zSimulator synth;
+        FmEngine engine(RATE);
+        SimulatorSound sound(engine);
+        HeavyVoice(synth.state(), 0);
+        sound.sync(synth.state());
+        synth.setListener(&sound);
+        for (std::uint8_t key = 48; key < 48 + 8 * 3; key += 3) {
+            const std::uint8_t on[3] = {0x90, key, 100};
+            synth.send(on);
+        }
+        SilenceCost(engine, 1.0);
+        for (std::uint8_t key = 48; key < 48 + 8 * 3; key += 3) {
+            const std::uint8_t off[3] = {0x80, key, 0};
+            synth.send(off);
+        }
+        SilenceCost(engine, 3.0);   // the releases and the outputs' high pass end
+        if (engine.soundingNotes() != 0)
+            std::printf("  (%d notes still sounding)\n", engine.soundingNotes());
+        playedCost = std::min(playedCost, SilenceCost(engine, SECONDS));
+        synth.setListener(nullptr);
+    }
+    std::printf("silence, fresh engine:            %8.0f x real time (%.4f %% of a core)\n", SECONDS / freshCost,
+                100.0 * freshCost / SECONDS);
+    std::printf("silence, after 8 notes ended:     %8.0f x real time (%.4f %% of a core; %.2f x the fresh engine's cost, goal <= 1.1)\n",
+                SECONDS / playedCost, 100.0 * playedCost / SECONDS, playedCost / freshCost);
 }
 
 // An audio thread that renders one period every 5.3 ms, as a device would
@@ -157,6 +207,7 @@ int main()
         std::printf("render, 8 voices, ALG %d, feedback and LFO on:   %7.0f x real time at 48 kHz (%.2f %% of a core; goal >= 100 x)\n",
                     algorithm + 1, ratio, 100.0 / ratio);
     }
+    Silence();
     NoteOnLatency();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "fm_presets.h"
 #include "fm_records.h"
 #include "tx81z_dump.h"
 #include "tx81z_factory.h"
@@ -65,6 +66,15 @@ auto recordOf(State& state, DumpKind kind)
 void storeInto(std::span<Byte> target, std::span<const Byte> data)
 {
     std::copy(data.begin(), data.end(), target.begin());
+}
+
+// The voice number (0..159: I01..I32, then A01..D32) a program change
+// selects, by the factory setting of the instrument's program change
+// table: programs 0..127 select I01..I32, A01..A32, B01..B32 and C01..C32
+// in turn. The simulator keeps no table of its own, so it is always that one.
+int ProgramVoice(Byte program)
+{
+    return program & 0x7F;
 }
 
 bool isValidChannel(int channel)
@@ -456,11 +466,9 @@ void Tx81zSimulator::takeChannelMessage(std::span<const std::uint8_t> message)
     if (reception == 0)
         return;
     if (state_.playMode == Tx81zPlayMode::Single) {
-        if (!onBasicChannel || program >= 32)
+        if (!onBasicChannel)
             return;
-        FmUnpackVoiceSlot(std::span<const Byte, FM_VOICE_SLOT_SIZE>(&state_.vmem[program * TX81Z_VOICE_SLOT_SIZE],
-                                                                   FM_VOICE_SLOT_SIZE),
-                          state_.vced, state_.aced);
+        FmUnpackVoiceSlot(voiceSlot(ProgramVoice(program)), state_.vced, state_.aced);
         state_.operatorMask = ALL_OPERATORS_ON;
         return;
     }
@@ -471,13 +479,22 @@ void Tx81zSimulator::takeChannelMessage(std::span<const std::uint8_t> message)
                                     state_.pced);
         return;
     }
+    const int voice = ProgramVoice(program);
     for (std::size_t k = 0; k < 8; ++k) {
         Byte* instrument = &state_.pced[INSTRUMENT_SIZE * k];
         if (instrument[INSTRUMENT_CHANEL] == channel || instrument[INSTRUMENT_CHANEL] >= OMNI) {
-            instrument[INSTRUMENT_VOICEH] = 0;
-            instrument[INSTRUMENT_VOICEL] = program;
+            instrument[INSTRUMENT_VOICEH] = static_cast<Byte>(voice / 128);
+            instrument[INSTRUMENT_VOICEL] = static_cast<Byte>(voice % 128);
         }
     }
+}
+
+std::span<const std::uint8_t, FM_VOICE_SLOT_SIZE> Tx81zSimulator::voiceSlot(int number) const
+{
+    if (number < FM_INTERNAL_VOICES)
+        return std::span<const Byte, FM_VOICE_SLOT_SIZE>(
+            &state_.vmem[static_cast<std::size_t>(number) * TX81Z_VOICE_SLOT_SIZE], FM_VOICE_SLOT_SIZE);
+    return FmPresetSlot((number - FM_INTERNAL_VOICES) / FM_VOICES_PER_BANK, number % FM_VOICES_PER_BANK);
 }
 
 void Tx81zSimulator::followPlayMode(std::span<const std::uint8_t> message)

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "fm_records.h"
 #include "midi_endpoint.h"
 #include "tx81z_dump.h"
 
@@ -83,11 +84,14 @@ enum class AnswerDamage {
 //   else shares the cable (the MT-260 panel);
 // - channel messages (notes, controllers, pitch bend) are for its sound and
 //   go to the listener; a program change acts on the memories as program
-//   change reception (system byte 3: off, common, individual) lets it: in
-//   single mode it copies internal voice 1..32 into the edit voice (presets
-//   A..D are not held), in performance mode it loads performance 1..32
-//   ("common", on the basic receive channel) or gives each instrument on
-//   its channel that voice number ("individual");
+//   change reception (system byte 3: off, common, individual) lets it, by
+//   the factory setting of the instrument's program change table (programs
+//   1..128 select I01..I32, A01..A32, B01..B32, C01..C32): in single mode
+//   it copies that voice into the edit voice, the internal ones from its
+//   voice memory, the presets A..D from its read-only banks; in performance
+//   mode it loads performance 1..32 ("common", on the basic receive
+//   channel) or gives each instrument on its channel that voice
+//   ("individual");
 // - it plays the edit voice after a voice dump or voice parameter change,
 //   and the performance after a performance dump or parameter change
 //   (assumed: the real instrument switches with its front panel).
@@ -154,6 +158,8 @@ private:
     void followSystemChannels();
     void takeChannelMessage(std::span<const std::uint8_t> message);
     void followPlayMode(std::span<const std::uint8_t> message);
+    // The packed slot of voice number 0..159: the voice memory's, or a preset's.
+    std::span<const std::uint8_t, FM_VOICE_SLOT_SIZE> voiceSlot(int number) const;
     void answerDump(DumpKind kind);
     void transmit(std::span<const std::uint8_t> bytes);
 

@@ -14,16 +14,10 @@
 //   help: FILE                     the help page shown
 //   state: ...                     show and dump (control_state.h)
 //   error: ...                     a line that cannot be carried out, or a program that does not end
-// Script lines (ids are those of the active window: the innermost running
-// dialog, else the main window; words are matched regardless of case):
-//   menu ID | click ID | rclick [X Y] | key enter|escape
-//   scroll ID lineup|linedown|pageup|pagedown|thumbposition|thumbtrack|top|bottom|endscroll [POS]
-//   select ID INDEX | dblclick ID INDEX | type ID TEXT (\xHH is a byte) | clear ID
-//   answer OK|Cancel|Yes|No|Abort|Retry|Ignore      the next message box's button
-//   synth on|off | synth device 0..15 | interface present|absent
-//   synth damage none|wrong-device-number|wrong-identity|wrong-byte-count|wrong-checksum|
-//                wrong-end-byte|one-byte-short|one-byte-long|junk-before-start
-//   show ID | dump | # comment
+// Script lines: every verb and its arguments are in ScriptUsage()
+// (script_actions.h), which wexo-script --help prints; ids are those of the
+// active window (the innermost running dialog, else the main window), words
+// are matched regardless of case.
 // Lines that steer the machine or answer boxes before the first that needs a
 // window are carried out before the program starts. After the last line
 // Escape goes to the innermost dialog until none is left, then the main

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "qt_sheet_pdf.h"
 #include "script_actions.h"
 #include "script_driver.h"
 #include "wexo_entry.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
         std::cout << USAGE << ACTIONS_HEAD << ScriptUsage() << OUTPUT;
         return 0;
     }
+    // "Export sheet as PDF..." draws with Qt, on its offscreen platform.
+    const QtSheetPdf pdf;
     if (argc > 2) {
         std::cerr << USAGE;
         return 2;

@@ -47,6 +47,21 @@ constexpr RecordWords RECORD_WORDS[] = {
     {RecordKind::System, "a system setup", "System Setup", "a TX81Z system setup", "the system setup"},
 };
 
+// Where a bank's entries keep their names: the slot size and the name's
+// place in it (the packed voice's bytes 57..66, the packed performance's
+// 66..75, an .EFF slot's 55..64 after its 55 effect bytes).
+struct BankSlots {
+    RecordKind kind;
+    std::size_t slotSize;
+    std::size_t nameOffset;
+};
+constexpr BankSlots BANK_SLOTS[] = {
+    {RecordKind::VoiceBank, TX81Z_VOICE_SLOT_SIZE, 57},
+    {RecordKind::PerformanceBank, TX81Z_PERF_SLOT_SIZE, 66},
+    {RecordKind::EffectBank, EFFECT_BANK_SIZE / 32, TX81Z_EFFECT_SIZE},
+};
+constexpr std::size_t ENTRY_NAME_SIZE = 10;
+
 const RecordWords& WordsOf(RecordKind kind)
 {
     return *std::find_if(std::begin(RECORD_WORDS), std::end(RECORD_WORDS),
@@ -149,17 +164,41 @@ std::string At(std::size_t offset)
     return " at byte " + std::to_string(offset);
 }
 
+// What keeps a dump of the instrument from giving its record.
+enum class DumpDamage { None, ByteCount, CutOff, NoEnd, TooLong, TopBitSet };
+
+DumpDamage DamageKindOf(const ScannedMessage& message)
+{
+    if (!message.countFits)
+        return DumpDamage::ByteCount;
+    if (message.data.empty() || message.size < message.expectedSize)
+        return DumpDamage::CutOff;
+    if (!message.complete)
+        return DumpDamage::NoEnd;   // all its bytes, but no F7 where it ends
+    if (message.size > message.expectedSize)
+        return DumpDamage::TooLong;
+    if (!message.sevenBit)
+        return DumpDamage::TopBitSet;
+    return DumpDamage::None;
+}
+
+std::string OfSize(const ScannedMessage& message)
+{
+    return " (" + std::to_string(message.size) + " of " + std::to_string(message.expectedSize) + " bytes)";
+}
+
 // Why a dump of the instrument holds no record, or an empty text when it does.
 std::string DamageOf(const ScannedMessage& message)
 {
     const std::string what(message.format->description);
-    if (!message.countFits)
-        return what + " whose byte count does not fit it" + At(message.offset);
-    if (message.data.empty() || !message.complete || message.size != message.expectedSize)
-        return what + " cut off" + At(message.offset) + " (" + std::to_string(message.size) + " of "
-            + std::to_string(message.expectedSize) + " bytes)";
-    if (!message.sevenBit)
-        return what + " holding bytes that no MIDI message can hold" + At(message.offset);
+    switch (DamageKindOf(message)) {
+    case DumpDamage::None: break;
+    case DumpDamage::ByteCount: return what + " whose byte count does not fit it" + At(message.offset);
+    case DumpDamage::CutOff: return what + " cut off" + At(message.offset) + OfSize(message);
+    case DumpDamage::NoEnd: return what + " without its end byte (F7)" + At(message.offset);
+    case DumpDamage::TooLong: return what + " longer than its kind" + At(message.offset) + OfSize(message);
+    case DumpDamage::TopBitSet: return what + " holding bytes that no MIDI message can hold" + At(message.offset);
+    }
     return {};
 }
 
@@ -308,6 +347,7 @@ FileRead ReadFileContents(const std::string& path)
     }
     read.ok = true;
     read.contents = ReadContents(file.bytes, path);
+    read.bytes = std::move(file.bytes);
     if (!EndsWithNoCase(path, ".syx") || read.contents.records.size() != 1)
         return read;
     FoundRecord& only = read.contents.records.front();
@@ -328,6 +368,24 @@ std::vector<const FoundRecord*> RecordsOf(const FileContents& contents, RecordKi
     return found;
 }
 
+std::string BankEntryName(RecordKind bank, std::span<const std::uint8_t> data, std::size_t entry)
+{
+    const auto slots = std::find_if(std::begin(BANK_SLOTS), std::end(BANK_SLOTS),
+                                    [bank](const BankSlots& layout) { return layout.kind == bank; });
+    if (slots == std::end(BANK_SLOTS))
+        return {};
+    const std::size_t from = entry * slots->slotSize + slots->nameOffset;
+    if (from + ENTRY_NAME_SIZE > data.size())
+        return {};
+    std::string name;
+    for (std::uint8_t byte : data.subspan(from, ENTRY_NAME_SIZE)) {
+        if (byte == 0)
+            break;
+        name.push_back(byte < ' ' || byte > '~' ? '?' : static_cast<char>(byte));
+    }
+    return name;
+}
+
 std::string_view RecordKindWords(RecordKind kind) { return WordsOf(kind).noun; }
 
 std::string WhyNoRecordOf(const FileContents& contents, RecordKind wanted, std::size_t fileSize)
@@ -339,12 +397,15 @@ std::string WhyNoRecordOf(const FileContents& contents, RecordKind wanted, std::
     for (const ScannedMessage& message : contents.messages) {
         if (message.kind != MessageKind::Tx81zDump || RecordKindOf(message.format->kind) != wanted || DamageOf(message).empty())
             continue;
-        std::string unit = words.unit;
-        if (!message.countFits)
-            return "Its byte count does not fit " + unit + ".";
-        if (message.data.empty() || !message.complete || message.size != message.expectedSize)
-            return "It ends before " + unit + " does (" + std::to_string(message.size) + " of "
-                + std::to_string(message.expectedSize) + " bytes).";
+        const std::string unit = words.unit;
+        switch (DamageKindOf(message)) {
+        case DumpDamage::ByteCount: return "Its byte count does not fit " + unit + ".";
+        case DumpDamage::CutOff: return "It ends before " + unit + " does" + OfSize(message) + ".";
+        case DumpDamage::NoEnd: return "It has no end byte (F7) after " + unit + ".";
+        case DumpDamage::TooLong: return "It is longer than " + unit + OfSize(message) + ".";
+        case DumpDamage::TopBitSet:
+        case DumpDamage::None: break;
+        }
         return "It holds bytes inside " + unit + " that no MIDI message can hold.";
     }
     for (const ScannedMessage& message : contents.messages)

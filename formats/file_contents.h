@@ -79,11 +79,18 @@ struct FileRead {
     bool ok = false;
     std::string reason;      // when not ok
     FileContents contents;
+    std::vector<std::uint8_t> bytes;   // the file's bytes as read; the messages' data point into them
 };
 FileRead ReadFileContents(const std::string& path);
 
 // The records of that kind the file holds, in order.
 std::vector<const FoundRecord*> RecordsOf(const FileContents& contents, RecordKind kind);
+
+// The ten-character name of entry 0..31 of a bank's data (VoiceBank,
+// PerformanceBank or EffectBank), where the instrument's packed slot keeps
+// it: up to its first zero byte, any other byte outside printable ASCII as
+// '?'. Empty for another kind or an entry the data does not hold.
+std::string BankEntryName(RecordKind bank, std::span<const std::uint8_t> data, std::size_t entry);
 
 // "a voice bank", "a performance", ... in words for a musician.
 std::string_view RecordKindWords(RecordKind kind);

@@ -16,8 +16,15 @@ constexpr WORD FROM_KEY = 1;   // the high word of lParam of a command given by 
 
 struct DialogTable {
     std::span<const ACCEL> keys;
-    DialogProc owner;   // the procedure of the dialog that set the table
+    WindowKind kind;           // a dialog's table, or a top-level window's
+    DialogProc owner;          // the procedure of the dialog that set the table; null for a window
+    WindowProc windowOwner;    // the window procedure of the top-level window; null for a dialog
 };
+
+bool TakesKeys(const WindowRecord* record)
+{
+    return record && (record->kind == WindowKind::Dialog || record->kind == WindowKind::TopLevel);
+}
 
 std::map<HWND, DialogTable>& Tables()
 {
@@ -39,7 +46,8 @@ std::span<const ACCEL> TableOf(HWND dialog)
     if (it == Tables().end())
         return {};
     const WindowRecord* record = WindowManager::instance().find(dialog);
-    if (!record || record->kind != WindowKind::Dialog || record->dialogProc != it->second.owner) {
+    if (!record || record->kind != it->second.kind || record->dialogProc != it->second.owner
+        || record->windowProc != it->second.windowOwner) {
         Tables().erase(it);
         return {};
     }
@@ -78,11 +86,12 @@ void SetDialogKeys(HWND hDlg, const ACCEL* table, int count)
 {
     const WindowRecord* record = WindowManager::instance().find(hDlg);
     std::erase_if(Held(), [hDlg](const std::pair<HWND, WORD>& held) { return held.first == hDlg; });
-    if (!record || record->kind != WindowKind::Dialog || !table || count <= 0) {
+    if (!TakesKeys(record) || !table || count <= 0) {
         Tables().erase(hDlg);
         return;
     }
-    Tables()[hDlg] = DialogTable{std::span<const ACCEL>(table, static_cast<std::size_t>(count)), record->dialogProc};
+    Tables()[hDlg] = DialogTable{std::span<const ACCEL>(table, static_cast<std::size_t>(count)), record->kind,
+                                 record->dialogProc, record->windowProc};
 }
 
 bool UserDialogKey(HWND dialog, WORD key, BYTE modifiers, KeyMotion motion, bool typing)

@@ -26,8 +26,9 @@ constexpr BYTE FRELEASE = 0x40;
 
 // The dialog's keys from now on: the count entries of table, which must
 // stay valid while the dialog runs (a constexpr table); nullptr or a count
-// of 0 for none. A handle that is not a dialog's is ignored. The keys go
-// with the dialog: another dialog that gets its handle later has none.
+// of 0 for none. A top-level window (the main window) takes keys the same
+// way, for its menu's commands; any other handle is ignored. The keys go
+// with the window: another that gets its handle later has none.
 void SetDialogKeys(HWND hDlg, const ACCEL* table, int count);
 
 enum class KeyMotion { Press, Repeat, Release };

@@ -48,7 +48,7 @@ bool Matches(const char* pattern, const char* name)
     return *pattern == '\0';
 }
 
-bool MatchesPattern(const std::string& pattern, const std::string& name)
+bool MatchesOnePattern(const std::string& pattern, const std::string& name)
 {
     // "*.*" stands for every file, also one without an extension.
     if (pattern == "*.*" || pattern == "*")
@@ -56,6 +56,21 @@ bool MatchesPattern(const std::string& pattern, const std::string& name)
     if (pattern.size() > 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 && name.find('.') == std::string::npos)
         return Matches(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str());
     return Matches(pattern.c_str(), name.c_str());
+}
+
+// Patterns separated by ';' ("*.VCE;*.syx"): a name matching any of them.
+bool MatchesPattern(const std::string& patterns, const std::string& name)
+{
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = patterns.find(';', start);
+        const std::string one = patterns.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!one.empty() && MatchesOnePattern(one, name))
+            return true;
+        if (end == std::string::npos)
+            return false;
+        start = end + 1;
+    }
 }
 
 std::vector<std::string> Listing(const std::string& pattern, UINT uFileType)

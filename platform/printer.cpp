@@ -137,17 +137,23 @@ void WritePrinter(int handle, const char* text)
     const auto found = Outputs().find(handle);
     if (found == Outputs().end() || !text)
         return;
-    std::string converted;
-    for (const char* c = text; *c; ++c) {
-        if (*c == '\n')
-            converted += '\r';
-        converted += *c;
-    }
+    const std::string converted = PrinterText(text);
     if (found->second.file) {
         if (std::fwrite(converted.data(), 1, converted.size(), found->second.file) != converted.size())
             found->second.failed = true;
     } else
         found->second.job += converted;
+}
+
+std::string PrinterText(const char* text)
+{
+    std::string converted;
+    for (const char* c = text; c && *c; ++c) {
+        if (*c == '\n')
+            converted += '\r';
+        converted += *c;
+    }
+    return converted;
 }
 
 int ClosePrinter(int handle)

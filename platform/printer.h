@@ -1,5 +1,6 @@
 // The printer device: text written to a print queue for a device name, or appended to a file.
 #pragma once
+#include <string>
 
 // Opens a destination for appending text: a device name (LPT1, LPT2, LPT3,
 // PRN, with or without a colon, in any case) goes to the system's print
@@ -13,6 +14,8 @@
 int OpenPrinter(const char* destination, const char* directory = nullptr);
 // Writes text; each "\n" goes out as a carriage return and line feed.
 void WritePrinter(int handle, const char* text);
+// The text as WritePrinter sends it: each "\n" as a carriage return and line feed.
+std::string PrinterText(const char* text);
 // Ends the output: a print job is handed to the print queue now. 0 when all
 // of the text reached the destination; -1 when some of it did not (a full
 // disk, the print queue refusing the job) or the handle is unknown.

@@ -170,7 +170,8 @@ void DrawMenuBar(HWND hWnd);
 // the program uses "/".
 //
 // Lists the files matching the file part of lpPathSpec in list box
-// nIDListBox, with "[..]" and "[subdir]" entries when uFileType has
+// nIDListBox (several patterns separated by ";", "*.VCE;*.syx", list the
+// files matching any of them), with "[..]" and "[subdir]" entries when uFileType has
 // DDL_DIRECTORY (drives exist nowhere here, so DDL_DRIVES adds none); a
 // directory part in lpPathSpec becomes the current directory first and is
 // taken out of lpPathSpec. The current directory goes into nIDStaticPath

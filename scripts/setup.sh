@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
 
-packages=(g++ clang cmake ninja-build pkg-config libgtest-dev qt6-base-dev librtmidi-dev librtaudio-dev libsndfile1-dev libjack-jackd2-dev jackd2 xvfb xauth)
+packages=(g++ clang cmake ninja-build pkg-config libgtest-dev qt6-base-dev librtmidi-dev librtaudio-dev libsndfile1-dev libjack-jackd2-dev jackd2 xvfb xauth poppler-utils fonts-dejavu-core)
 
 missing=()
 for package in "${packages[@]}"; do

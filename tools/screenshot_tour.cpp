@@ -50,10 +50,13 @@ const std::function<void()> STEPS[] = {
     [] { Save("about"); UserClick(Item(IDOK)); },
     [] { UserMenu(MainWindowHandle, 101); },
     [] { Save("configure"); UserKey(GetActiveWindow(), VK_ESCAPE); },
-    // The voice editor on the factory's "DynomiteEP", taken from the bank's bulk dump.
+    // The voice editor on the factory's "DynomiteEP", taken from the bank's bulk dump: the
+    // open dialog goes into the directory of the real banks, typed, and lists them there.
     [] { UserMenu(MainWindowHandle, 130); },
     [] { UserMenu(GetActiveWindow(), 502); },
-    [] { UserType(Item(102), WEXO_FIXTURES "/factory-voices-I.syx"); },
+    [] { UserType(Item(102), WEXO_FIXTURES); },
+    [] { UserClick(Item(IDOK)); },
+    [] { Save("open_bank"); UserType(Item(102), "factory-voices-I.syx"); },
     [] { UserClick(Item(IDOK)); },
     [] { UserSelect(Item(101), 2, false); },
     [] { UserClick(Item(IDOK)); },

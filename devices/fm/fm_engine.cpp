@@ -4,24 +4,58 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
-// A carrier at full level comes out at this amplitude (about -14 dBFS), so
-// that a few notes with several carriers stay clear of the top.
-constexpr float CARRIER_LEVEL = 0.2f;
-// The outputs are AC coupled, as the instrument's are: a high pass at about 5 Hz.
+// A carrier at full level comes out at -4 dBFS, so that a single note of
+// the factory voices at velocity 100 peaks between about -11 and -3 dBFS;
+// what goes over (chords, the voices with several loud carriers) the
+// limiter holds under its ceiling.
+constexpr float CARRIER_LEVEL = 0.631f;
+static_assert(CARRIER_LEVEL < FmLimiter::KNEE, "a voice of one carrier goes through the limiter untouched");
+// The outputs are AC coupled, as the instrument's are: a high pass at about
+// 5 Hz (an estimate).
 constexpr float DC_BLOCK_HERTZ = 5.0f;
+// Once its input is silent, the high pass's tail ends below this, half the
+// smallest step of 24-bit sound, so that silence is exactly 0.
+constexpr float DC_TAIL_END = 1.0f / 16777216.0f;
 constexpr float PI = 3.14159265f;
 constexpr std::size_t SYSTEM_TUNE = 0;   // 100/64 cent steps, 64 = centre
 constexpr int TUNE_CENTRE = 64;
 // LFO delay: the LFO sets in after up to this long at delay 99, then grows
-// to its depth in half as long again (assumed; the instrument gives no times).
+// to its depth in half as long again (an estimate; the instrument gives no times).
 constexpr float LONGEST_LFO_DELAY_SECONDS = 5.0f;
 // Breath controller pitch bias at 0 or 99: this many semitones down or up
-// at full breath (assumed).
+// at full breath (an estimate).
 constexpr float PITCH_BIAS_SEMITONES = 2.0f;
-// Breath controller EG bias at 99, no breath: this many dB down at EG bias sensitivity 7.
+// Breath controller EG bias at 99, no breath: this many dB down at EG bias
+// sensitivity 7 (an estimate).
 constexpr float EG_BIAS_DB = 48.0f;
+
+// Denormal floats flushed to zero while the engine renders (and the
+// caller's setting given back after), so that the tails of envelopes and
+// filters never fall into the slow arithmetic of numbers that small.
+class FlushDenormals {
+public:
+#if defined(__SSE__)
+    FlushDenormals() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | FLUSH_TO_ZERO | DENORMALS_ARE_ZERO); }
+    ~FlushDenormals() { _mm_setcsr(saved_); }
+#else
+    FlushDenormals() {}   // elsewhere the envelopes and the high pass end their tails themselves
+#endif
+    FlushDenormals(const FlushDenormals&) = delete;
+    FlushDenormals& operator=(const FlushDenormals&) = delete;
+
+private:
+#if defined(__SSE__)
+    static constexpr unsigned FLUSH_TO_ZERO = 0x8000;
+    static constexpr unsigned DENORMALS_ARE_ZERO = 0x0040;
+    unsigned saved_;
+#endif
+};
 
 float Fraction(int value, int highest)
 {
@@ -31,7 +65,7 @@ float Fraction(int value, int highest)
 } // namespace
 
 FmEngine::FmEngine(float sampleRate, std::size_t queueCapacity)
-    : sampleRate_(sampleRate), queue_(queueCapacity)
+    : sampleRate_(sampleRate), queue_(queueCapacity), limiter_(sampleRate)
 {
     lfo_[2].set(70, 2);   // vibrato: a triangle at about 5 Hz
 }
@@ -88,11 +122,15 @@ void FmEngine::rebuild()
 
 void FmEngine::silence()
 {
+    for (std::size_t k = 0; k < state_.size(); ++k) {
+        InstrumentState& state = state_[k];
+        state.lastPitch = soundingPitch(static_cast<int>(k));
+        state.lastVoice = -1;
+        state.heldCount = 0;
+    }
     for (Voice& voice : voices_)
         voice.active = false;
     pendingCount_ = 0;
-    for (InstrumentState& state : state_)
-        state.heldCount = 0;
 }
 
 FmLfo& FmEngine::lfoOf(int instrument)
@@ -142,6 +180,7 @@ FmNoteModulation FmEngine::modulationOf(const Voice& voice) const
 
 void FmEngine::render(float* stereo, std::size_t frames)
 {
+    const FlushDenormals flush;
     takeEvents();
     while (frames > 0) {
         const int step = static_cast<int>(std::min<std::size_t>(frames, STEP));
@@ -199,14 +238,26 @@ void FmEngine::renderStep(float* stereo, int frames)
             voice.active = false;
     }
 
+    blockDc(left, right, stereo, frames);
+    limiter_.process(stereo, frames);
+}
+
+void FmEngine::blockDc(const float* left, const float* right, float* stereo, int frames)
+{
     const float pole = 1.0f - 2.0f * PI * DC_BLOCK_HERTZ / sampleRate_;
-    for (int n = 0; n < frames; ++n) {
-        const float in[2] = {left[n], right[n]};
-        for (int c = 0; c < 2; ++c) {
-            const float out = in[c] - dcIn_[c] + pole * dcOut_[c];
-            dcIn_[c] = in[c];
-            dcOut_[c] = out;
-            stereo[2 * n + c] = std::clamp(out, -1.0f, 1.0f);
+    const float* in[2] = {left, right};
+    for (int c = 0; c < 2; ++c) {
+        float before = dcIn_[c];
+        float out = dcOut_[c];
+        for (int n = 0; n < frames; ++n) {
+            const float x = in[c][n];
+            out = x - before + pole * out;
+            before = x;
+            stereo[2 * n + c] = out;
         }
+        if (before == 0 && std::abs(out) < DC_TAIL_END)
+            out = 0;
+        dcIn_[c] = before;
+        dcOut_[c] = out;
     }
 }

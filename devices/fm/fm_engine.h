@@ -7,6 +7,7 @@
 
 #include "fm_event_queue.h"
 #include "fm_lfo.h"
+#include "fm_limiter.h"
 #include "fm_note.h"
 #include "fm_setup.h"
 
@@ -29,6 +30,14 @@
 // - a ninth note on an instrument whose notes are all sounding takes the
 //   voice of its oldest released note, or else of its oldest held note;
 //   mono voices play legato, last note first;
+// - portamento glides from the pitch the instrument's last note sounds at
+//   that moment (also half way through a glide), in the modes the
+//   instrument's owner's manual names: in mono 0 "full time" (every note
+//   glides) and 1 "fingered" (only a key played while another is held); in
+//   poly 0 "full time" and 1 "sustain-key pitch retain", where the notes the
+//   sustain pedal holds keep their pitch and only the notes played over them
+//   glide (read from the mode's name: that without the pedal no note glides
+//   is assumed);
 // - the delay, pan and chord effects work on notes, as the instrument's own
 //   do: echoes and chord notes take voices of their instrument.
 class FmEngine {
@@ -81,7 +90,8 @@ private:
         bool sustain = false;
         bool portamento = false;
         int bend = 8192;
-        float lastKey = -1;      // where a glide starts from; -1 = no note yet
+        int lastVoice = -1;      // the voice of its last note, -1 = none since the last silence
+        float lastPitch = -1;    // where that voice's pitch was then (as a MIDI key); -1 = no note yet
         int heldKeys[MAX_HELD_KEYS] = {};
         int heldCount = 0;
     };
@@ -112,7 +122,8 @@ private:
     void stopMono(int instrument, int originKey);
     int voiceFor(int instrument, int originKey, int echo);
     void releaseVoice(Voice& voice);
-    void startGlide(Voice& voice, int instrument, int key, bool legato);
+    float soundingPitch(int instrument) const;
+    void startGlide(Voice& voice, int instrument, int key, float from, bool legato);
     void panVoice(Voice& voice, int instrument, int key, int velocity);
     void scheduleEchoes(bool on, int instrument, int originKey, int key, int velocity);
     void firePending(int frames);
@@ -120,6 +131,7 @@ private:
     FmLfo& lfoOf(int instrument);
     FmNoteModulation modulationOf(const Voice& voice) const;
     void renderStep(float* stereo, int frames);
+    void blockDc(const float* left, const float* right, float* stereo, int frames);
 
     float sampleRate_;
     FmEventQueue queue_;
@@ -134,6 +146,7 @@ private:
     int pendingCount_ = 0;
     std::array<int, 16> alternateNext_{};         // alternate assign: the next instrument by channel
     std::uint64_t clock_ = 0;                     // counts note starts and releases
-    float dcIn_[2] = {0, 0};
+    float dcIn_[2] = {0, 0};                      // the outputs' high pass
     float dcOut_[2] = {0, 0};
+    FmLimiter limiter_;
 };

@@ -19,7 +19,7 @@ enum EffectByte { DELAY_TIME, DELAY_PITCH, DELAY_FEEDBACK, DELAY_LEVEL, PAN_SELE
 constexpr int NO_PITCH_SHIFT = 24;
 constexpr int CHORD_NOTES = 4;
 constexpr int CHORD_ROOT = 24;
-// Assumed timing and levels of the delay: time 0..127 in steps of 10 ms
+// Estimated timing and levels of the delay: time 0..127 in steps of 10 ms
 // from 10 ms; the first echo at the delay level, each further one lower by
 // feedback / 8, until it is 48 dB down or the eighth.
 constexpr float DELAY_SECONDS_PER_STEP = 0.01f;
@@ -27,7 +27,7 @@ constexpr int MOST_ECHOES = 8;
 constexpr float QUIETEST_ECHO = 1.0f / 256;
 
 // Portamento time 0..99: seconds for an octave, doubling every 10 steps from
-// 10 ms at 1 (assumed).
+// 10 ms at 1 (an estimate).
 float SemitonesPerSecond(int time)
 {
     return 12.0f / (0.01f * std::exp2(static_cast<float>(time - 1) / 10.0f));
@@ -192,6 +192,7 @@ void FmEngine::playNote(int instrument, int originKey, int key, int velocity, in
         playMono(instrument, originKey, key, velocity);
         return;
     }
+    const float from = soundingPitch(instrument);
     const int index = voiceFor(instrument, originKey, echo);
     Voice& voice = voices_[static_cast<std::size_t>(index)];
     const int played = std::clamp(key + setup.voice.transpose + setup.noteShift, 0, 127);
@@ -208,7 +209,7 @@ void FmEngine::playNote(int instrument, int originKey, int key, int velocity, in
     if (!wasActive)
         voice.note = FmNote{};
     voice.note.start(setup.voice, played, velocity, sampleRate_);
-    startGlide(voice, instrument, played, false);
+    startGlide(voice, instrument, played, from, false);
     panVoice(voice, instrument, played, velocity);
     if (setup.voice.lfoSync && echo == 0)
         lfoOf(instrument).restart();
@@ -228,9 +229,10 @@ void FmEngine::playMono(int instrument, int originKey, int key, int velocity)
     state.heldKeys[state.heldCount++] = originKey;
     if (legato) {
         // One key goes over into the next: the pitch moves, the envelopes go on.
+        const float from = soundingPitch(instrument);
         voice.originKey = originKey;
         voice.note.moveTo(played);
-        startGlide(voice, instrument, played, true);
+        startGlide(voice, instrument, played, from, true);
         return;
     }
     playNote(instrument, originKey, key, velocity, -2, 1);   // -2: played through the mono path
@@ -262,9 +264,10 @@ void FmEngine::stopMono(int instrument, int originKey)
         // Back to the last key still held.
         const int back = state.heldKeys[state.heldCount - 1];
         const int played = std::clamp(back + setup.voice.transpose + setup.noteShift, 0, 127);
+        const float from = soundingPitch(instrument);
         voice.originKey = back;
         voice.note.moveTo(played);
-        startGlide(voice, instrument, played, true);
+        startGlide(voice, instrument, played, from, true);
         return;
     }
     releaseVoice(voice);
@@ -310,16 +313,28 @@ int FmEngine::voiceFor(int instrument, int originKey, int echo)
     return free >= 0 ? free : released >= 0 ? released : held;
 }
 
-void FmEngine::startGlide(Voice& voice, int instrument, int key, bool legato)
+// The pitch (as a MIDI key) the instrument's last note sounds now, glide
+// included; -1 before its first note.
+float FmEngine::soundingPitch(int instrument) const
+{
+    const InstrumentState& state = state_[static_cast<std::size_t>(instrument)];
+    if (state.lastVoice < 0)
+        return state.lastPitch;
+    const Voice& voice = voices_[static_cast<std::size_t>(state.lastVoice)];
+    return static_cast<float>(voice.note.key()) - voice.glide;
+}
+
+void FmEngine::startGlide(Voice& voice, int instrument, int key, float from, bool legato)
 {
     const FmVoiceSetting& v = setup_.instruments[static_cast<std::size_t>(instrument)].voice;
     InstrumentState& state = state_[static_cast<std::size_t>(instrument)];
-    const bool on = v.portamentoTime > 0 && (!v.portamentoFootSwitch || state.portamento);
-    // Fingered portamento glides only from a key still held into the next.
-    const bool glides = on && state.lastKey >= 0 && (!v.fingeredPortamento || legato);
-    voice.glide = glides ? static_cast<float>(key) - state.lastKey : 0.0f;
+    const bool on = v.portamentoTime > 0 && (!v.portamentoFootSwitch || state.portamento) && from >= 0;
+    // Mode 1: fingered in mono (from a key still held into the next),
+    // sustain-key pitch retain in poly (over the notes the pedal holds).
+    const bool glides = on && (v.portamentoMode == 0 || (v.mono ? legato : state.sustain));
+    voice.glide = glides ? static_cast<float>(key) - from : 0.0f;
     voice.glidePerSecond = glides ? SemitonesPerSecond(v.portamentoTime) : 0.0f;
-    state.lastKey = static_cast<float>(key);
+    state.lastVoice = static_cast<int>(&voice - voices_.data());
 }
 
 void FmEngine::panVoice(Voice& voice, int instrument, int key, int velocity)

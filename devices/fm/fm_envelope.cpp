@@ -11,19 +11,19 @@ constexpr int FASTEST_DECAY_RATE = 60;     // decays are no faster from here on
 constexpr int INSTANT_ATTACK_RATE = 62;
 constexpr float SECONDS_FOR_96_DB_AT_48 = 0.0577f;
 constexpr int REFERENCE_RATE = 48;
-constexpr float ATTACK_SPEED_OVER_DECAY = 9.2f;
-// The attack approaches a point this far above the top, so that it gets
-// there in a finite time.
-constexpr float ATTACK_OVERSHOOT_DB = 0.1f;
+// The chip's attack takes a sixteenth of the attenuation left where a decay
+// adds one of the 1024 steps of the swing: an exponent 1024 / 16 = 64 times
+// the rate at which a decay covers the whole swing.
+constexpr float ATTACK_EXPONENT_OVER_FULL_DECAY = 64.0f;
+// Its steps are whole, at least one each time, so the attack gets to the top
+// in a finite time: modelled as the approach to a point 8 steps (0.75 dB)
+// above the top, which makes the attack from silence 1/13.2 of a full decay,
+// within the 1/12 .. 1/14 the chip's integer steps give at its rates.
+constexpr float ATTACK_OVERSHOOT_DB = 0.75f;
 constexpr float DB_PER_DECAY1_STEP = 3.0f;
-constexpr float REVERB_TAKES_OVER_DB = 24.0f;
+constexpr float REVERB_TAKES_OVER_DB = 24.0f;   // an estimate
 
 } // namespace
-
-int FmKeyCode(int key)
-{
-    return std::clamp((key - 12) / 3, 0, 31);
-}
 
 int FmEffectiveRate(int rate, int weight, int offset, int rateScaling, int key)
 {
@@ -46,8 +46,7 @@ void FmEnvelope::setRates(const Rates& rates, int key)
 {
     const int attack = FmEffectiveRate(rates.attack, 2, 0, rates.rateScaling, key);
     instantAttack_ = attack >= INSTANT_ATTACK_RATE;
-    attackPerSecond_ = decayPerSecond(attack) / SILENT_DB * ATTACK_SPEED_OVER_DECAY *
-                       std::log((SILENT_DB + ATTACK_OVERSHOOT_DB) / ATTACK_OVERSHOOT_DB);
+    attackPerSecond_ = decayPerSecond(attack) / SILENT_DB * ATTACK_EXPONENT_OVER_FULL_DECAY;
     decay1PerSecond_ = decayPerSecond(FmEffectiveRate(rates.decay1, 2, 0, rates.rateScaling, key));
     decay2PerSecond_ = decayPerSecond(FmEffectiveRate(rates.decay2, 2, 0, rates.rateScaling, key));
     releasePerSecond_ = decayPerSecond(FmEffectiveRate(rates.release, 4, 2, rates.rateScaling, key));
@@ -95,11 +94,10 @@ void FmEnvelope::advance(float seconds)
         float speed = releasePerSecond_;
         if (reverbPerSecond_ > 0 && level_ >= REVERB_TAKES_OVER_DB)
             speed = std::min(speed, reverbPerSecond_);
-        level_ += speed * seconds;
-        if (level_ >= SILENT_DB) {
-            level_ = SILENT_DB;
+        level_ = std::min(level_ + speed * seconds, SILENT_DB);
+        // Shifted, the release rests at its floor; unshifted it ends in silence.
+        if (level_ >= SILENT_DB && egShift_ == 0)
             stage_ = Stage::Off;
-        }
         break;
     }
     case Stage::Off:

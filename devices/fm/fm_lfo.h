@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-// Assumed from the instrument's range of speeds: speed 0 runs at about
+// Estimates from the instrument's range of speeds: speed 0 runs at about
 // 0.06 Hz and 99 at about 50 Hz, evenly spaced in pitch.
 class FmLfo {
 public:

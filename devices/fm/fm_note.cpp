@@ -4,25 +4,29 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <type_traits>
 
 #include "fm_waves.h"
 
 namespace {
 
-// Output level: about 0.75 dB a step below 99; 0 is silence.
+// Output level: 0.75 dB a step below 99, the step of the chips' total level
+// (an estimate: that the instrument maps its levels one to one onto it); 0 is
+// silence.
 constexpr float DB_PER_OUTPUT_STEP = 0.75f;
 // Level scaling lowers an operator above C1 (MIDI 36) by this much per
-// semitone at level scaling 99 (about 29 dB at the top of a MIDI keyboard).
+// semitone at level scaling 99 (about 29 dB at the top of a MIDI keyboard;
+// an estimate).
 constexpr float LEVEL_SCALING_DB_PER_SEMITONE = 0.4f;
 constexpr int LEVEL_SCALING_FROM_KEY = 36;
-// Key velocity sensitivity 7 takes up to this many dB off the softest note.
+// Key velocity sensitivity 7 takes up to this many dB off the softest note,
+// in a straight line in dB from velocity 127 down to 1 (both estimates).
 constexpr float VELOCITY_DB_AT_FULL_SENSITIVITY = 42.0f;
-// Detune: about 2.5 cents a step (assumed; the instrument's detune is a
-// small, key-dependent offset).
-constexpr float DETUNE_CENTS_PER_STEP = 2.5f;
-// A modulator at full level swings its carrier's phase by two cycles (4 pi).
-constexpr float MODULATION_CYCLES = 2.0f;
+// A modulator at full output adds up to four cycles (8 pi) to its carrier's
+// phase, as on the OPM-family chips, whose modulation input takes the
+// modulator's output shifted so that full scale is four periods of the wave.
+constexpr float MODULATION_CYCLES = 4.0f;
 constexpr double PHASE_UNITS = 4294967296.0;   // 2^32 = one cycle
 constexpr float PHASE_UNITS_F = 4294967296.0f;
 constexpr float DB_PER_HALVING = 6.0206f;
@@ -100,8 +104,9 @@ void FmNote::setFrequencies()
             op.ratio = 0;
             op.fixedHertz = static_cast<float>(FmFixedHertz(setting.fixedRange, setting.coarse, setting.fine));
         } else {
-            const double detune = std::exp2(DETUNE_CENTS_PER_STEP * setting.detune / 1200.0);
-            op.ratio = static_cast<float>(FmRatioX100(setting.coarse, setting.fine) / 100.0 * detune);
+            op.ratio = static_cast<float>(FmRatioX100(setting.coarse, setting.fine) / 100.0);
+            const int steps = setting.detune == 0 ? 0 : FM_DETUNE_STEPS[FmKeyCode(key_)][std::abs(setting.detune) - 1];
+            op.detuneHertz = static_cast<float>((setting.detune < 0 ? -steps : steps) * FM_DETUNE_HERTZ_PER_STEP);
         }
     }
 }
@@ -165,7 +170,7 @@ void FmNote::prepare(const FmNoteModulation& modulation, int frames, float* gain
         }
         gainStep[k] = (op.target - op.gain) / static_cast<float>(frames);
 
-        const float hertz = op.ratio > 0 ? noteHertz * op.ratio : op.fixedHertz;
+        const float hertz = op.ratio > 0 ? (noteHertz + op.detuneHertz) * op.ratio : op.fixedHertz;
         op.increment = static_cast<std::uint32_t>(std::min(hertz * unitsPerHertz, HIGHEST_INCREMENT));
     }
 }

@@ -43,7 +43,8 @@ private:
         std::uint32_t increment = 0;
         float gain = 0;            // linear, where the last step ended
         float fixedDb = 0;         // output level, level scaling and velocity, in dB down
-        float ratio = 1;           // of the note's frequency, detune included; 0 in fixed mode
+        float ratio = 1;           // of the note's frequency; 0 in fixed mode
+        float detuneHertz = 0;     // added to the note's frequency before the ratio
         float fixedHertz = 0;      // in fixed mode
         float lastDb = -1;         // the attenuation the gain was last worked out for
         float target = 0;          // the gain for lastDb

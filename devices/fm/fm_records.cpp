@@ -86,7 +86,7 @@ FmVoiceSetting FmDecodeVoice(FmVcedBytes vced, FmAcedBytes aced, std::uint8_t op
     voice.transpose = upTo(vced[TRPS], 48) - NO_TRANSPOSE;
     voice.mono = flag(vced[MO]);
     voice.pitchBendRange = upTo(vced[PBR], 12);
-    voice.fingeredPortamento = flag(vced[FTP]);
+    voice.portamentoMode = upTo(vced[FTP], 1);
     voice.portamentoTime = upTo(vced[PORT], 99);
     voice.footVolume = upTo(vced[FCVOL], 99);
     voice.portamentoFootSwitch = flag(vced[PO]);

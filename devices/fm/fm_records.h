@@ -59,7 +59,7 @@ struct FmVoiceSetting {
     int transpose = 0;            // -24..+24 semitones
     bool mono = false;
     int pitchBendRange = 0;       // 0..12 semitones
-    bool fingeredPortamento = false;
+    int portamentoMode = 0;       // 0 full time; 1 fingered (mono), sustain-key pitch retain (poly)
     int portamentoTime = 0;       // 0..99, 0 = off
     int footVolume = 0;           // 0..99
     bool portamentoFootSwitch = false;

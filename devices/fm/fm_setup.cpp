@@ -5,6 +5,8 @@
 #include <cmath>
 #include <span>
 
+#include "fm_presets.h"
+
 namespace {
 
 // Performance edit buffer: 12 bytes per instrument, then the performance-wide values.
@@ -15,18 +17,24 @@ constexpr std::size_t PCED_EFFECT = 98;
 constexpr std::size_t SYSTEM_RECEIVE_CHANNEL = 1;   // 0..15, 16 omni
 constexpr int NO_DETUNE = 7;
 constexpr int NO_SHIFT = 24;
-// Assumed: an instrument's detune moves about 1.5 cents a step, its volume
+// Estimates: an instrument's detune moves about 1.5 cents a step, its volume
 // about 0.75 dB a step (the scale of the output levels).
 constexpr float INSTRUMENT_DETUNE_CENTS_PER_STEP = 1.5f;
 constexpr float DB_PER_VOLUME_STEP = 0.75f;
 
-FmVoiceSetting InternalVoice(const FmRecordCopy& records, int number)
+// Voice number 0..159: I01..I32 from the voice memory, A01..D32 from the
+// preset banks; a number beyond D32 plays D32.
+FmVoiceSetting VoiceOf(const FmRecordCopy& records, int number)
 {
-    const std::size_t slot = static_cast<std::size_t>(number % 32) * FM_VOICE_SLOT_SIZE;
+    number = std::clamp(number, 0, FM_LAST_VOICE_NUMBER);
+    std::span<const std::uint8_t, FM_VOICE_SLOT_SIZE> slot =
+        number < FM_INTERNAL_VOICES
+            ? std::span<const std::uint8_t, FM_VOICE_SLOT_SIZE>(
+                  &records.vmem[static_cast<std::size_t>(number) * FM_VOICE_SLOT_SIZE], FM_VOICE_SLOT_SIZE)
+            : FmPresetSlot((number - FM_INTERNAL_VOICES) / FM_VOICES_PER_BANK, number % FM_VOICES_PER_BANK);
     std::array<std::uint8_t, FM_VCED_SIZE> vced{};
     std::array<std::uint8_t, FM_ACED_SIZE> aced{};
-    FmUnpackVoiceSlot(std::span<const std::uint8_t, FM_VOICE_SLOT_SIZE>(&records.vmem[slot], FM_VOICE_SLOT_SIZE),
-                      vced, aced);
+    FmUnpackVoiceSlot(slot, vced, aced);
     return FmDecodeVoice(vced, aced, 0x0F);
 }
 
@@ -52,7 +60,7 @@ void SetUpPerformance(const FmRecordCopy& records, FmSetup& setup)
         const std::uint8_t* b = &records.pced[INSTRUMENT_SIZE * static_cast<std::size_t>(k)];
         FmInstrumentSetup& instrument = setup.instruments[static_cast<std::size_t>(k)];
         const int notes = std::min({b[NOTES] & 0x0F, FM_VOICES, FM_VOICES - used});
-        instrument.voice = InternalVoice(records, 128 * (b[VOICEH] & 1) + b[VOICEL]);
+        instrument.voice = VoiceOf(records, 128 * (b[VOICEH] & 1) + b[VOICEL]);
         instrument.firstVoice = used;
         instrument.voiceCount = instrument.voice.mono ? std::min(notes, 1) : notes;
         used += notes;

@@ -53,10 +53,8 @@ struct FmSetup {
 };
 
 // What the records set up in the mode. A performance instrument plays its
-// voice number's internal voice: numbers 0..31 are I01..I32; the preset
-// banks A..D (32..159) are not held by the simulated instrument, so a
-// number there plays the internal voice of the same number within its
-// bank (assumed, so that every instrument sounds).
+// voice number: 0..31 the internal voices I01..I32, 32..159 the preset
+// voices A01..D32.
 FmSetup FmBuildSetup(const FmRecordCopy& records, FmPlayMode mode);
 
 // True when the two setups share their voices out alike (which notes

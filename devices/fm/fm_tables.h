@@ -97,6 +97,31 @@ constexpr int FmFixedHertz(int range, int coarse, int fine)
 // Operators by screen index: 0 = OP1 .. 3 = OP4 (OP4 has the feedback).
 constexpr int FM_OPERATORS = 4;
 
+// The chip's key code 0..31 of a MIDI key: its octave times 4 plus the
+// quarter of the octave the note lies in, octaves counted from C# as the
+// OPM-family chips count them, with A3 (MIDI 69, 440 Hz) in octave 4 at
+// quarter 2. Rate scaling and detune both go by it.
+constexpr int FmKeyCode(int key)
+{
+    const int code = (key - 13) / 3;
+    return code < 0 ? 0 : code > 31 ? 31 : code;
+}
+
+// Detune 1..3 by key code: the phase steps the OPM-family chips add to an
+// operator's base frequency (before its ratio), in 2^-20 cycles a sample at
+// their sample rate (from the chips' published detune table; negative
+// detunes take the same steps off). About 0.7, 1.7 and 2.5 cents at C3, less
+// at the top of the keyboard, more at the bottom.
+inline constexpr std::uint8_t FM_DETUNE_STEPS[32][3] = {
+    {0, 1, 2},  {0, 1, 2},  {0, 1, 2},  {0, 1, 2},  {1, 2, 2},  {1, 2, 3},   {1, 2, 3},   {1, 2, 3},
+    {1, 2, 4},  {1, 3, 4},  {1, 3, 4},  {1, 3, 5},  {2, 4, 5},  {2, 4, 6},   {2, 4, 6},   {2, 5, 7},
+    {2, 5, 8},  {3, 6, 8},  {3, 6, 9},  {3, 7, 10}, {4, 8, 11}, {4, 8, 12},  {4, 9, 13},  {5, 10, 14},
+    {5, 11, 16}, {6, 12, 17}, {6, 13, 19}, {7, 14, 20}, {8, 16, 22}, {8, 16, 22}, {8, 16, 22}, {8, 16, 22},
+};
+// Hertz of one detune step: the chips' sample rate (their 3.58 MHz clock
+// over 64) over 2^20.
+inline constexpr double FM_DETUNE_HERTZ_PER_STEP = 3579545.0 / 64.0 / 1048576.0;
+
 // One algorithm: for each operator the operators whose outputs modulate it
 // (bit k = screen operator k), and the carriers, which are heard. Read off
 // the instrument's algorithm chart; the editor's diagram draws the same links.

@@ -1,173 +1,131 @@
-// Bank files on disk: reading the bank, its frame and its comment record from a file, and writing them whole.
+// Bank files on disk: the banks a file offers a librarian, read and written through the one reader and writer of every file kind.
 #include "bank_file.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bank_library.h"
 #include "file_replace.h"
+#include "file_writer.h"
 #include "openfile.h"
 #include "problem.h"
 #include "tx81zmid.h"
 
 namespace {
 
-constexpr unsigned char SYSEX = 0xF0, YAMAHA = 0x43, END_OF_EXCLUSIVE = 0xF7;
-constexpr int FRAME_HEAD = 6;   // F0 43 0n ff hh ll
-constexpr int FRAME_TAIL = 2;   // checksum, F7
-constexpr int FRAME_NAME = 10;
-constexpr char COMMENT_TAG[] = "CMT_FORM";   // the first 8 bytes of a comment record
-constexpr int COMMENT_TAG_LENGTH = 8;
-constexpr char COMMENT_FILE_SUFFIX[] = ".cmt";   // NAME.syx.cmt holds the comments of NAME.syx
+constexpr std::size_t FRAME_HEAD = DUMP_HEAD_SIZE;   // F0 43 0n 04 20 00 before a voice bank's bytes
+constexpr char COMMENT_FILE_SUFFIX[] = ".cmt";     // NAME.syx.cmt holds the comments of NAME.syx
+constexpr char VOICE_BANK_EXTENSION[] = ".VCE";
 
-using Bytes = std::vector<char>;
+using Bytes = std::vector<std::uint8_t>;
+static_assert(sizeof(COMMENT32) == COMMENT_RECORD_SIZE);
 
-// A bank file's bytes: its first ones, and how long the whole file is.
-struct FileBytes {
-    Bytes bytes;
-    long length = 0;
-};
-
-bool ReadFileStart(const char* name, long wanted, FileBytes& file)
+std::string Native(const char* name)
 {
-    OFSTRUCT of;
-    const HFILE handle = OpenFile(name, &of, OF_READ);
-    if (handle == HFILE_ERROR)
-        return false;
-    file.length = ::lseek(handle, 0, SEEK_END);
-    ::lseek(handle, 0, SEEK_SET);
-    file.bytes.resize(static_cast<std::size_t>(wanted));
-    file.bytes.resize(static_cast<std::size_t>(ReadAll(handle, file.bytes.data(), wanted)));
-    ::close(handle);
-    return file.length >= 0;
-}
-
-int NameSize(const BankFrame& frame) { return frame.name ? FRAME_NAME : 0; }
-bool FrameInBank(const BankLibrary& library) { return library.frame && library.frame->inBank; }
-// The bytes the dump's count and checksum cover.
-int CoveredSize(const BankLibrary& library)
-{
-    return FrameInBank(library) ? library.size - FRAME_HEAD - FRAME_TAIL : NameSize(*library.frame) + library.size;
-}
-// The bank as a whole bulk dump.
-int DumpSize(const BankLibrary& library)
-{
-    return FrameInBank(library) ? library.size : FRAME_HEAD + NameSize(*library.frame) + library.size + FRAME_TAIL;
-}
-
-unsigned char At(const Bytes& bytes, int k) { return static_cast<unsigned char>(bytes[static_cast<std::size_t>(k)]); }
-
-// Whether the bytes start with the head of the library's bulk dump, on any device number.
-bool StartsWithDump(const BankLibrary& library, const Bytes& bytes)
-{
-    const BankFrame& frame = *library.frame;
-    const int count = CoveredSize(library);
-    if (static_cast<int>(bytes.size()) < FRAME_HEAD + NameSize(frame))
-        return false;
-    return At(bytes, 0) == SYSEX && At(bytes, 1) == YAMAHA && (At(bytes, 2) & 0xF0) == 0
-        && At(bytes, 3) == static_cast<unsigned char>(frame.format) && At(bytes, 4) == ((count >> 7) & 0x7F)
-        && At(bytes, 5) == (count & 0x7F)
-        && (!frame.name || std::memcmp(bytes.data() + FRAME_HEAD, frame.name, FRAME_NAME) == 0);
-}
-
-char DumpChecksum(const char* covered, int length)
-{
-    return midi ? midi->CheckSum(covered, static_cast<unsigned>(length)) : 0;
-}
-
-bool IsWholeDump(const BankLibrary& library, const Bytes& bytes)
-{
-    const int dump = DumpSize(library);
-    return static_cast<int>(bytes.size()) >= dump && At(bytes, dump - 1) == END_OF_EXCLUSIVE
-        && bytes[static_cast<std::size_t>(dump - 2)] == DumpChecksum(bytes.data() + FRAME_HEAD, CoveredSize(library));
-}
-
-// Where the bank's bytes begin in the file, and where they end; -1 for a
-// file refused, -2 for one too short.
-struct Layout {
-    int bank = 0;   // first byte of the bank
-    int end = 0;    // first byte after the bank (and its frame)
-    bool dump = false;
-};
-
-Layout LayoutOf(const BankLibrary& library, const Bytes& bytes)
-{
-    const int got = static_cast<int>(bytes.size());
-    if (FrameInBank(library)) {
-        // A voice bank's own frame: zero or stale frames open, another format does not.
-        if (got < library.size)
-            return {-2, 0, false};
-        if (At(bytes, 0) == SYSEX && !StartsWithDump(library, bytes))
-            return {-1, 0, false};
-        return {0, library.size, false};
-    }
-    if (library.frame && StartsWithDump(library, bytes)) {
-        if (!IsWholeDump(library, bytes))
-            return {-1, 0, false};
-        return {FRAME_HEAD + NameSize(*library.frame), DumpSize(library), true};
-    }
-    if (got < library.size)
-        return {-2, 0, false};
-    return {0, library.size, false};
-}
-
-bool IsTagged(const char* record) { return std::memcmp(record, COMMENT_TAG, COMMENT_TAG_LENGTH) == 0; }
-
-// The comment record that follows the bank at `end`, when the rest of the
-// file is one; anything else after the bank makes the file one to keep as it is.
-void TakeTail(const FileBytes& file, int end, BankFileExtras& extras)
-{
-    const long tail = file.length - end;
-    if (tail == 0)
-        return;
-    const char* record = file.bytes.data() + end;
-    const long present = static_cast<long>(file.bytes.size()) - end;
-    if (tail <= static_cast<long>(sizeof(COMMENT32)) && present >= COMMENT_TAG_LENGTH && IsTagged(record)) {
-        extras.hasComments = true;
-        extras.comments = COMMENT32{};
-        if (tail == static_cast<long>(sizeof(COMMENT32)))   // a record cut short gives empty comments
-            std::memcpy(&extras.comments, record, sizeof(COMMENT32));
-        return;
-    }
-    extras.keepFileAsIs = true;
-}
-
-std::string CommentFileOf(const char* name)
-{
-    char path[1024];
+    char path[BANK_PATH_SIZE];
     NativePath(name, path, sizeof path);
-    return std::string(path) + COMMENT_FILE_SUFFIX;
+    return path;
 }
 
-// The record of NAME.syx.cmt, when there is one marked as such.
-bool ReadCommentFile(const char* name, COMMENT32& record)
+bool EndsWithNoCase(const char* name, const char* end)
 {
-    FileBytes file;
-    if (!ReadFileStart(CommentFileOf(name).c_str(), sizeof record, file)
-        || file.bytes.size() != sizeof record || !IsTagged(file.bytes.data()))
+    const std::size_t length = std::strlen(name), endLength = std::strlen(end);
+    if (length < endLength)
         return false;
-    std::memcpy(&record, file.bytes.data(), sizeof record);
+    for (std::size_t k = 0; k < endLength; ++k)
+        if (std::toupper(static_cast<unsigned char>(name[length - endLength + k])) != std::toupper(static_cast<unsigned char>(end[k])))
+            return false;
     return true;
 }
 
-// The comment record a bank file of this kind already holds after its bank.
-bool ReadOwnComments(const BankLibrary& library, const char* name, COMMENT32& record)
+std::size_t LibrarySize(const BankLibrary& library) { return static_cast<std::size_t>(library.size); }
+
+// The voice bank's bytes in memory begin and end with its dump's frame.
+bool FrameInBank(const BankLibrary& library) { return library.kind == RecordKind::VoiceBank; }
+
+// The bank's own bytes, without the frame a voice bank keeps around them.
+std::span<const std::uint8_t> DataOf(const BankLibrary& library)
 {
-    FileBytes file;
-    if (!ReadFileStart(name, library.size + static_cast<long>(sizeof record), file))
+    const auto* bank = reinterpret_cast<const std::uint8_t*>(library.bank);
+    if (FrameInBank(library))
+        return {bank + FRAME_HEAD, LibrarySize(library) - FRAME_HEAD - DUMP_TAIL_SIZE};
+    return {bank, LibrarySize(library)};
+}
+
+std::string WithoutTrailingBlanks(std::string name)
+{
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
+
+// A found bank in the library's form: a voice bank with the frame it came in
+// (a bank file's first bytes, or its dump's whole message), a bare one with a
+// zero frame; the other banks as their bytes.
+std::vector<char> LibraryFormOf(const BankLibrary& library, const FoundRecord& found, const FileRead& read)
+{
+    const std::size_t size = LibrarySize(library);
+    std::vector<char> bank(size, 0);
+    if (!FrameInBank(library)) {
+        std::copy_n(found.data.begin(), std::min(size, found.data.size()), bank.begin());
+        return bank;
+    }
+    if ((read.contents.ownBankFile || found.framed) && found.offset + size <= read.bytes.size()) {
+        std::copy_n(read.bytes.begin() + static_cast<std::ptrdiff_t>(found.offset), size, bank.begin());
+        return bank;
+    }
+    std::copy_n(found.data.begin(), std::min(size - FRAME_HEAD, found.data.size()), bank.begin() + FRAME_HEAD);
+    return bank;
+}
+
+OfferedBank Offered(const BankLibrary& library, const FoundRecord& found, const FileRead& read)
+{
+    OfferedBank offered;
+    offered.bytes = LibraryFormOf(library, found, read);
+    // A bank file of ours may carry the stale frame of the bank it was once
+    // read from; only a dump from a file of messages has a checksum to trust.
+    offered.checksumWrong = found.framed && !found.checksumRight && !read.contents.ownBankFile;
+    offered.firstName = WithoutTrailingBlanks(BankEntryName(library.kind, found.data, 0));
+    offered.lastName = WithoutTrailingBlanks(BankEntryName(library.kind, found.data, BANK_ENTRIES - 1));
+    return offered;
+}
+
+// A file of messages is kept as it is when it holds more than the one bank,
+// or is a dump under a name other programs would not read as one.
+bool KeepsMoreThanTheBank(const FileContents& contents, std::size_t banks, const char* name)
+{
+    if (contents.ownBankFile)
+        return contents.moreAfterBank;
+    return banks > 1 || contents.messages.size() > 1 || !IsSysExFileName(name);
+}
+
+// The performance librarian reads a voice bank file of ours (or any .VCE
+// file that is no dump) as its first bytes; nothing is taken for comments
+// there, and the voice bank file is never overwritten with performances.
+bool IsVoiceBankFileForPerformances(const BankLibrary& library, const char* name, const FileRead& read)
+{
+    if (library.kind != RecordKind::PerformanceBank || !EndsWithNoCase(name, VOICE_BANK_EXTENSION)
+        || read.bytes.size() < LibrarySize(library))
         return false;
-    const Layout layout = LayoutOf(library, file.bytes);
-    if (layout.bank < 0 || layout.dump)
-        return false;
-    BankFileExtras extras;
-    TakeTail(file, layout.end, extras);
-    if (!extras.hasComments)
-        return false;
-    record = extras.comments;
-    return true;
+    return read.contents.ownBankFile || read.bytes[0] != SYSEX_START;
+}
+
+BankFileOffer OfferFirstBytes(const BankLibrary& library, const FileRead& read)
+{
+    BankFileOffer offer;
+    OfferedBank bank;
+    bank.bytes.assign(read.bytes.begin(), read.bytes.begin() + library.size);
+    const std::span<const std::uint8_t> data(read.bytes.data(), LibrarySize(library));
+    bank.firstName = WithoutTrailingBlanks(BankEntryName(library.kind, data, 0));
+    bank.lastName = WithoutTrailingBlanks(BankEntryName(library.kind, data, BANK_ENTRIES - 1));
+    offer.banks.push_back(std::move(bank));
+    offer.extras.keepFileAsIs = read.bytes.size() > LibrarySize(library);
+    offer.result = BankFileRead::Read;
+    return offer;
 }
 
 char DeviceNumber()
@@ -176,35 +134,30 @@ char DeviceNumber()
     return device < 0 ? 0 : static_cast<char>(device & 0x0F);
 }
 
-// The bank as the file holds it.
-Bytes FileFormOf(const BankLibrary& library, const char* name)
+// The comment record the file already holds after a bank of this kind, when it is a bank file of ours.
+bool ExistingComments(const BankLibrary& library, const std::string& path, COMMENT32& record)
 {
-    const char* bank = library.bank;
-    if (FrameInBank(library)) {
-        Bytes bytes(bank, bank + library.size);
-        const int count = CoveredSize(library);
-        bytes[0] = static_cast<char>(SYSEX);
-        bytes[1] = static_cast<char>(YAMAHA);
-        bytes[2] = DeviceNumber();
-        bytes[3] = library.frame->format;
-        bytes[4] = static_cast<char>((count >> 7) & 0x7F);
-        bytes[5] = static_cast<char>(count & 0x7F);
-        bytes[static_cast<std::size_t>(library.size - 2)] = DumpChecksum(bank + FRAME_HEAD, count);
-        bytes[static_cast<std::size_t>(library.size - 1)] = static_cast<char>(END_OF_EXCLUSIVE);
-        return bytes;
-    }
-    if (!library.frame || !IsSysExFileName(name))
-        return Bytes(bank, bank + library.size);
-    const int count = CoveredSize(library);
-    Bytes bytes = {static_cast<char>(SYSEX), static_cast<char>(YAMAHA), DeviceNumber(), library.frame->format,
-                   static_cast<char>((count >> 7) & 0x7F), static_cast<char>(count & 0x7F)};
-    if (library.frame->name)
-        bytes.insert(bytes.end(), library.frame->name, library.frame->name + FRAME_NAME);
-    bytes.insert(bytes.end(), bank, bank + library.size);
-    bytes.push_back(DumpChecksum(bytes.data() + FRAME_HEAD, count));
-    bytes.push_back(static_cast<char>(END_OF_EXCLUSIVE));
-    return bytes;
+    const FileRead read = ReadFileContents(path);
+    const FileContents& contents = read.contents;
+    if (!read.ok || !contents.ownBankFile || contents.moreAfterBank || contents.records.size() != 1)
+        return false;
+    const FoundRecord& bank = contents.records.front();
+    if (bank.kind != library.kind || !bank.hasComments)
+        return false;
+    std::memcpy(&record, bank.comments.data(), sizeof record);
+    return true;
 }
+
+// The file's bytes for the bank, and the comment record inside it when one is given.
+Bytes FileBytesOf(const BankLibrary& library, const char* name, const COMMENT32* comments)
+{
+    const auto* record = reinterpret_cast<const std::uint8_t*>(comments);
+    if (library.kind == RecordKind::PerformanceBank && IsSysExFileName(name))
+        return DumpFileOf(library.kind, DataOf(library), {}, DeviceNumber());
+    return OwnBankFileOf(library.kind, DataOf(library), DeviceNumber(), record);
+}
+
+std::string CommentFileOf(const char* name) { return Native(name) + COMMENT_FILE_SUFFIX; }
 
 int WriteCommentFile(const char* name, Comment32& comments)
 {
@@ -220,37 +173,63 @@ int WriteCommentFile(const char* name, Comment32& comments)
 
 }  // namespace
 
-bool IsSysExFileName(const char* name)
+bool IsSysExFileName(const char* name) { return name && EndsWithNoCase(name, ".syx"); }
+
+BankFileOffer OfferBanks(const BankLibrary& library, const char* name)
 {
-    const std::size_t length = name ? std::strlen(name) : 0;
-    if (length < 4)
-        return false;
-    const char* extension = name + length - 4;
-    return extension[0] == '.' && std::tolower(static_cast<unsigned char>(extension[1])) == 's'
-        && std::tolower(static_cast<unsigned char>(extension[2])) == 'y'
-        && std::tolower(static_cast<unsigned char>(extension[3])) == 'x';
+    BankFileOffer offer;
+    const FileRead read = ReadFileContents(Native(name));
+    if (!read.ok) {
+        offer.extras.why = read.reason;
+        return offer;
+    }
+    if (IsVoiceBankFileForPerformances(library, name, read))
+        return OfferFirstBytes(library, read);
+    const std::vector<const FoundRecord*> found = RecordsOf(read.contents, library.kind);
+    if (found.empty()) {
+        offer.result = BankFileRead::Refused;
+        offer.extras.why = WhyNoRecordOf(read.contents, library.kind, read.bytes.size());
+        return offer;
+    }
+    for (const FoundRecord* bank : found)
+        offer.banks.push_back(Offered(library, *bank, read));
+    offer.extras.keepFileAsIs = KeepsMoreThanTheBank(read.contents, found.size(), name);
+    if (found.size() == 1 && found.front()->hasComments) {
+        offer.extras.hasComments = true;
+        std::memcpy(&offer.extras.comments, found.front()->comments.data(), sizeof offer.extras.comments);
+    }
+    offer.result = BankFileRead::Read;
+    return offer;
 }
 
-BankFileRead LoadBank(const BankLibrary& library, const char* name, BankFileExtras* extras)
+bool TakeOfferedBank(const BankLibrary& library, const BankFileOffer& offer, std::size_t which, BankFileExtras* extras)
 {
-    FileBytes file;
-    const long wanted = (library.frame ? DumpSize(library) : library.size) + static_cast<long>(sizeof(COMMENT32));
-    if (!ReadFileStart(name, wanted, file))
-        return BankFileRead::Failed;
-    const Layout layout = LayoutOf(library, file.bytes);
-    if (layout.bank == -1)
+    if (offer.result != BankFileRead::Read || which >= offer.banks.size())
+        return false;
+    const OfferedBank& bank = offer.banks[which];
+    std::memcpy(library.bank, bank.bytes.data(), LibrarySize(library));
+    if (extras) {
+        *extras = offer.extras;
+        extras->checksumWrong = bank.checksumWrong;
+    }
+    return true;
+}
+
+BankFileRead LoadBank(const BankLibrary& library, const char* name, BankFileExtras* extras, std::size_t which)
+{
+    const BankFileOffer offer = OfferBanks(library, name);
+    if (offer.result != BankFileRead::Read) {
+        if (extras)
+            *extras = offer.extras;
+        return offer.result;
+    }
+    if (!TakeOfferedBank(library, offer, which, extras)) {
+        if (extras) {
+            *extras = BankFileExtras{};
+            extras->why = "It holds no bank " + std::to_string(which + 1) + ".";
+        }
         return BankFileRead::Refused;
-    if (layout.bank < 0)
-        return BankFileRead::Failed;
-    std::memcpy(library.bank, file.bytes.data() + layout.bank, static_cast<std::size_t>(library.size));
-    BankFileExtras found;
-    TakeTail(file, layout.end, found);
-    if (layout.dump && !IsSysExFileName(name))
-        found.keepFileAsIs = true;   // another program's dump: saved as a bank file of ours only under a new name
-    if (IsSysExFileName(name) && ReadCommentFile(name, found.comments))
-        found.hasComments = true;
-    if (extras)
-        *extras = found;
+    }
     return BankFileRead::Read;
 }
 
@@ -260,19 +239,15 @@ int StoreBank(const BankLibrary& library, const char* name, Comment32* comments)
         return -1;
     const bool beside = IsSysExFileName(name);
     COMMENT32 kept{};
-    const bool keep = !comments && !beside && ReadOwnComments(library, name, kept);
+    const COMMENT32* inside = nullptr;
+    if (comments && !beside)
+        inside = &comments->Record();
+    else if (!comments && !beside && ExistingComments(library, Native(name), kept))
+        inside = &kept;
+    const Bytes bytes = FileBytesOf(library, name, inside);
     FileReplacement file(name);
-    if (!file.Ready())
-        return -1;
-    const Bytes bank = FileFormOf(library, name);
-    file.Write(bank.data(), static_cast<long>(bank.size()));
-    if (comments && !beside) {
-        const COMMENT32& record = comments->Record();
-        file.Write(reinterpret_cast<const char*>(&record), sizeof record);
-    } else if (keep) {
-        file.Write(reinterpret_cast<const char*>(&kept), sizeof kept);
-    }
-    if (file.Commit() != 0)
+    if (bytes.empty() || !file.Ready() || !file.Write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()))
+        || file.Commit() != 0)
         return -1;
     if (comments && beside)
         WriteCommentFile(name, *comments);

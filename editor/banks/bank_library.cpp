@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "msgbox.h"
 #include "opendlg.h"
@@ -11,6 +13,7 @@
 #include "problem.h"
 #include "savasdlg.h"
 #include "bank_file.h"
+#include "choose_bank.h"
 #include "tx81zcmt.h"
 #include "tx81zmid.h"
 #include "wcl.h"
@@ -59,12 +62,19 @@ void Saved(const BankLibrary& library, const char* absolute)
 // when it could not be written.
 bool WriteBank(const BankLibrary& library, const char* name, const char* absolute)
 {
-    if (!midi || !*name || StoreBank(library, absolute, *library.comments) != 0) {
+    if (!*name || StoreBank(library, absolute, *library.comments) != 0) {
         ShowNamed("Cannot write to bank file ", name);
         return false;
     }
     Saved(library, absolute);
     return true;
+}
+
+// A bank that travels in a bulk dump opens from a .syx file of it and saves
+// as one: the file dialogs list those files beside the bank's own.
+const char* SysExFilesOf(const BankLibrary& library)
+{
+    return library.kind == RecordKind::EffectBank ? "" : "*.syx";
 }
 
 // What a bank without file is called in the question before it is dropped.
@@ -76,6 +86,54 @@ const char* ShownName(const char* path)
         return UNTITLED;
     const char* slash = std::strrchr(path, '/');
     return slash ? slash + 1 : path;
+}
+
+// What a librarian's bank holds, in words for its questions and messages.
+struct EntryWords {
+    RecordKind kind;
+    const char* entries;   // "voices": "NAME holds 4 banks of voices."
+};
+constexpr EntryWords ENTRY_WORDS[] = {
+    {RecordKind::VoiceBank, "voices"},
+    {RecordKind::PerformanceBank, "performances"},
+    {RecordKind::EffectBank, "effects"},
+};
+
+const char* EntriesOf(const BankLibrary& library)
+{
+    for (const EntryWords& words : ENTRY_WORDS)
+        if (words.kind == library.kind)
+            return words.entries;
+    return "entries";
+}
+
+// "Cannot read bank file NAME" and, on a line of its own, why.
+void ShowRefusal(const char* name, const std::string& why)
+{
+    std::string message = std::string("Cannot read bank file ") + name;
+    if (!why.empty())
+        message += "\n" + why;
+    Problem(message.c_str());
+}
+
+// Said once when a bank opens whose dump does not add up; the next save writes a right one.
+void WarnOfChecksum(const BankLibrary& library, HWND hDlg)
+{
+    const std::string text = std::string("The bank's checksum is wrong: the file may be damaged. Its ")
+        + EntriesOf(library) + " are shown as they are.";
+    MessageBox(hDlg, text.c_str(), "Open Bank", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Which of the banks the file offers opens: the first of one, the one the
+// musician picks of several; -1 when that question is cancelled.
+int BankToOpen(const BankLibrary& library, HWND hDlg, const BankFileOffer& offer)
+{
+    if (offer.banks.size() < 2)
+        return 0;
+    std::vector<std::string> lines;
+    for (const OfferedBank& bank : offer.banks)
+        lines.push_back(ChoiceLine(static_cast<int>(lines.size()) + 1, bank.firstName, bank.lastName));
+    return ChooseBank(hDlg, ShownName(OpenName), EntriesOf(library), lines);
 }
 
 }  // namespace
@@ -113,33 +171,47 @@ int OpenBankFile(const BankLibrary& library, HWND hDlg)
     if (!MaySetBankAside(library, hDlg))
         return 2;
     std::snprintf(DefSpec, FILE_SPEC_SIZE, "%s", library.pattern);
+    std::snprintf(DefMoreSpec, FILE_SPEC_SIZE, "%s", SysExFilesOf(library));
     std::snprintf(DefExt, FILE_EXT_SIZE, "%s", library.extension);
     char openBefore[sizeof OpenName];
     std::memcpy(openBefore, OpenName, sizeof OpenName);
     ModalDialog open("OpenDlg", OPENDLG, hDlg);
     if (open.AskValue() != 1)
         return 2;
-    // A file that cannot be read, is shorter than the bank or is of another
-    // format leaves the bank as it was, and the editor's title keeps naming
-    // the bank it shows.
+    // A file that holds no bank of this kind, or whose question which bank
+    // opens is cancelled, leaves the bank as it was, and the editor's title
+    // keeps naming the bank it shows.
     char absolute[BANK_PATH_SIZE];
-    BankFileExtras extras;
-    if (!midi || !AbsoluteName(OpenName, absolute) || LoadBank(library, absolute, &extras) != BankFileRead::Read) {
-        ShowNamed("Cannot read bank file ", OpenName);
+    BankFileOffer offer;
+    if (AbsoluteName(OpenName, absolute))
+        offer = OfferBanks(library, absolute);
+    else
+        offer.extras.why = "Its name is too long.";
+    if (offer.result != BankFileRead::Read) {
+        ShowRefusal(OpenName, offer.extras.why);
         std::memcpy(OpenName, openBefore, sizeof OpenName);
         return -1;
+    }
+    const int which = BankToOpen(library, hDlg, offer);
+    BankFileExtras extras;
+    if (which < 0 || !TakeOfferedBank(library, offer, static_cast<std::size_t>(which), &extras)) {
+        std::memcpy(OpenName, openBefore, sizeof OpenName);
+        return 2;
     }
     CopyName(library.fileName, absolute);
     delete *library.comments;
     *library.comments = extras.hasComments ? new Comment32(extras.comments) : new Comment32();
     (*library.comments)->SetFileName(absolute, library.size);
     StateOf(library) = BankFileState{.changed = false, .keepFileAsIs = extras.keepFileAsIs};
+    if (extras.checksumWrong)
+        WarnOfChecksum(library, hDlg);
     return RunBankList(library, hDlg);
 }
 
 bool SaveBankAs(const BankLibrary& library, HWND hDlg)
 {
     std::snprintf(SaDefSpec, FILE_SPEC_SIZE, "%s", library.pattern);
+    std::snprintf(SaDefMoreSpec, FILE_SPEC_SIZE, "%s", SysExFilesOf(library));
     std::snprintf(SaDefExt, FILE_EXT_SIZE, "%s", library.extension);
     ModalDialog saveAs("SaveAs_Dlg", SAVEASDLG, hDlg);
     if (saveAs.AskValue() != 1)
@@ -171,6 +243,11 @@ void CloseBank(const BankLibrary& library)
     *library.comments = nullptr;
 }
 
+const char* BankFileName(const BankLibrary& library)
+{
+    return *library.fileName ? ShownName(library.fileName) : "";
+}
+
 void BankChanged(const BankLibrary& library) { StateOf(library).changed = true; }
 
 void BankReplaced(const BankLibrary& library)
@@ -185,7 +262,8 @@ bool MaySetBankAside(const BankLibrary& library, HWND hDlg)
     if (!StateOf(library).changed)
         return true;
     char question[BANK_PATH_SIZE + 40];
-    std::snprintf(question, sizeof question, "Save changes to bank %s?", ShownName(library.fileName));
+    std::snprintf(question, sizeof question, "Save changes to the %s bank %s?", library.kindName,
+                  ShownName(library.fileName));
     switch (MessageBox(hDlg, question, "Wexo", MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES: return SaveBank(library, hDlg);
     case IDNO: return true;

@@ -1,20 +1,12 @@
 // What the voice, performance and effect librarians share: a bank of 32 entries with its file, its comments and its bank list.
 #pragma once
+#include "file_contents.h"
 #include "user.h"
 
 class Comment32;
 
 constexpr int BANK_ENTRIES = 32;
 constexpr int BANK_PATH_SIZE = 1024;   // a bank file's absolute path and its terminator
-
-// The bulk dump a bank travels in: F0 43 0n, the format, the byte count (high,
-// low), the ten name characters of a named dump, the bank's bytes, the
-// checksum and F7. A file of that dump (a .syx file) opens as a bank.
-struct BankFrame {
-    char format;          // byte 3: the format number, or 0x7E for a named dump
-    const char* name;     // the ten name characters of a named dump; null for a numbered one
-    bool inBank = false;  // the bank's own bytes begin and end with the frame (the voice bank)
-};
 
 // What a librarian knows of its bank beyond the bank itself.
 struct BankFileState {
@@ -28,9 +20,13 @@ struct BankFileState {
 struct BankLibrary {
     char* bank;                        // the bank in memory
     int size;                          // its bytes; a bank file's comment record starts right after them
+    // What the bank is among the records files hold: a voice bank (its bytes
+    // begin and end with its bulk dump's frame), a performance or an effect bank.
+    RecordKind kind;
     const char* pattern;               // what the file dialogs list: "*.VCE"
     const char* extension;             // appended to a name without one: ".VCE"
     const char* clearCaption;          // the caption of New Bank's question
+    const char* kindName;              // what the bank holds, in the questions about it: "voice"
     char* fileName;                    // the bank's file, an absolute path (BANK_PATH_SIZE); empty while it has none
     Comment32** comments;              // the bank's comments; null while it has none
     int* current;                      // the entry the editor's record belongs to, 0..31
@@ -38,7 +34,6 @@ struct BankLibrary {
     void (*Unpack)(int ix);            // copies entry ix (0..31) into the editor's record
     DialogProc ListDialog;             // the librarian's bank list procedure (READVCEDLG ...)
     BankFileState* state = nullptr;    // changes not saved, a file kept as it is
-    const BankFrame* frame = nullptr;  // the bank's bulk dump, when a file of it opens as a bank
     // The bank list's labels of the list and of the entry comment ("&Effects:",
     // "Effect &comment:"); null keeps the dialog's own, which name voices.
     const char* listLabel = nullptr;
@@ -72,11 +67,13 @@ int RunBankList(const BankLibrary& library, HWND hDlg);
 
 // Runs the open dialog on the library's pattern (first asking to save the
 // bank's changes, see MaySetBankAside) and reads the chosen bank file with
-// its comments (see LoadBank), then runs the bank list and gives its result.
-// 2 when the dialog or the question is cancelled; -1 when the file cannot be
-// read, is shorter than the bank or is of another format: "Cannot read bank
-// file " and the name is shown, and bank, file name, comments and the
-// editor's title stay as they were.
+// its comments (see OfferBanks), then runs the bank list and gives its
+// result. A file of several banks of this kind asks which one opens first
+// ("CHOOSEBANK"), and is then kept as it is; a bank whose dump does not add
+// up opens with a word about its checksum. 2 when the dialog or a question
+// is cancelled; -1 when the file holds no bank of this kind: "Cannot read
+// bank file " and the name is shown with why on a line of its own, and
+// bank, file name, comments and the editor's title stay as they were.
 int OpenBankFile(const BankLibrary& library, HWND hDlg);
 
 // Asks for a new name with the save-as dialog and writes the bank and its
@@ -94,6 +91,10 @@ bool SaveBank(const BankLibrary& library, HWND hDlg);
 // rewritten: the bank goes through SaveBankAs first.
 void CloseBank(const BankLibrary& library);
 
+// The name of the bank's file without its directory, the file Save Bank
+// writes; empty while the bank has none (Save Bank then asks for one).
+const char* BankFileName(const BankLibrary& library);
+
 // The "&Save " of an entry changed the bank.
 void BankChanged(const BankLibrary& library);
 // The bank was replaced by a new or received one: no file, empty comments,
@@ -101,7 +102,8 @@ void BankChanged(const BankLibrary& library);
 void BankReplaced(const BankLibrary& library);
 // Before the bank is dropped (New Bank, Open Bank, Receive Bank, closing the
 // editor or the program): when it holds changes no file has, asks "Save
-// changes to bank NAME?" (Yes, No, Cancel). Yes saves as Save Bank does;
+// changes to the voice bank NAME?" (the performance bank, the effect bank;
+// Yes, No, Cancel). Yes saves as Save Bank does;
 // true when the bank may go (saved, No, or nothing to save), false on Cancel
 // or when the save did not happen.
 bool MaySetBankAside(const BankLibrary& library, HWND hDlg);

@@ -104,6 +104,28 @@ void Sound(const BankLibrary& library, WPARAM command)
     EditCommand(command == ID_PLAY ? CMD_PLAY : command);
 }
 
+// Words typed into a comment field of a bank that has no comments (none
+// loaded, or released by Close Bank) give it empty ones to hold them.
+void CommentTyped(const BankLibrary& library)
+{
+    if (*library.comments)
+        return;
+    AllocComment(library);
+    if (*library.fileName)
+        (*library.comments)->SetFileName(library.fileName, library.size);
+}
+
+// The two fields into the comments: the bank's, and that of the entry field 103 shows.
+void KeepComments(const BankLibrary& library, HWND hDlg, int entry)
+{
+    Comment32* cmt = *library.comments;
+    if (!cmt)
+        return;
+    KeepField(cmt, hDlg, ID_BANK_COMMENT, -1);
+    if (IsEntry(entry))
+        KeepField(cmt, hDlg, ID_ENTRY_COMMENT, entry);
+}
+
 void Closing(HWND hDlg, int result)
 {
     SetDialogKeys(hDlg, nullptr, 0);
@@ -115,9 +137,11 @@ void Closing(HWND hDlg, int result)
     FlushListBoxesAtDelete = 0;
 }
 
-// CANCEL: what the editor had on the instrument goes back there.
+// CANCEL: what the editor had on the instrument goes back there. Cancel is
+// for the entry auditioned, not for the words typed: the comments stay.
 void Cancelled(const BankLibrary& library, HWND hDlg)
 {
+    KeepComments(library, hDlg, old_sel);
     if (auditioned >= 0 && library.SendBack)
         library.SendBack();
     Closing(hDlg, 2);
@@ -131,10 +155,7 @@ void Confirmed(const BankLibrary& library, HWND hDlg)
     const int current = *library.current;
     if (IsEntry(current))
         library.Unpack(current);
-    if (Comment32* cmt = *library.comments) {
-        KeepField(cmt, hDlg, ID_BANK_COMMENT, -1);
-        KeepField(cmt, hDlg, ID_ENTRY_COMMENT, current);
-    }
+    KeepComments(library, hDlg, current);
     Closing(hDlg, 1);
 }
 
@@ -151,6 +172,11 @@ BOOL BankListDialog(const BankLibrary& library, HWND hDlg, UINT message, WPARAM 
                 SelectionChanged(library, hDlg);
             else if (HIWORD(lParam) == LBN_DBLCLK && list)
                 Confirmed(library, hDlg);
+            break;
+        case ID_BANK_COMMENT:
+        case ID_ENTRY_COMMENT:
+            if (HIWORD(lParam) == EN_CHANGE && list)
+                CommentTyped(library);
             break;
         case IDOK:
             if (list)

@@ -121,9 +121,10 @@ int Verify(const BankDump& bank, bool askToUnprotect)
     }
     if (check.differ.empty()) {
         // A bank kept whole needs no answer: the main window's status says so
-        // when it is there, a box only when it is not.
+        // when it can be seen; an editor in front of it (where Send Bank is
+        // chosen) hides it, and a box says it there.
         SetStatusLine(Stored(bank).c_str());
-        if (!StatusShown())
+        if (!StatusSeen())
             Tell(Stored(bank), MB_ICONINFORMATION);
         return 1;
     }
@@ -134,7 +135,7 @@ int Verify(const BankDump& bank, bool askToUnprotect)
             return 2;
         MidiParam(P_MEMORY_PROTECT, GROUP_SYSBD).SendParam(0);
         if (Send(bank) != 0) {
-            Problem("Cannot send bank file");
+            SendProblem("Cannot send bank file");
             return 2;
         }
         return Verify(bank, false);
@@ -157,7 +158,7 @@ int SendBank(const BankDump& bank)
     if (!AskSendBank(bank.kind))
         return 2;
     if (Send(bank) != 0) {
-        Problem("Cannot send bank file");
+        SendProblem("Cannot send bank file");
         return 2;
     }
     return VerifyBankSends() ? Verify(bank, true) : 1;

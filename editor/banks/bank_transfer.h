@@ -24,7 +24,8 @@ struct BankDump {
 // "Send Bank...": asks first (AskSendBank), sends the bank as one bulk dump
 // ("Cannot send bank file" when that fails) and, with VerifyBankSends, asks
 // the instrument for the bank back and compares the entries it keeps:
-// - all the same: "TX81Z stored all 32 voices" (or the 24 performances);
+// - all the same: "TX81Z stored all 32 voices" (or the 24 performances), in
+//   the main window's status, and in a box while a dialog hides it;
 // - not the same while its memory protection is on: "The TX81Z ignored the
 //   bank: its memory protection is on. Switch it off and send again?" OK
 //   sends the system parameter change that switches it off, sends the bank

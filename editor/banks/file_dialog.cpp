@@ -1,29 +1,56 @@
 // What the open and save-as dialogs share: the listing, the walk through the list, the name field.
 #include "file_dialog.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "msgbox.h"
 
 namespace {
-constexpr int WORK_SIZE = 256;   // list requests: a directory and a pattern
-} // namespace
 
-void ListFiles(HWND hDlg, const char* path, const char* pattern)
+constexpr int WORK_SIZE = 256;   // list requests: a directory, a separator and two patterns
+
+// Lists directory + pattern (";" more): the directory is entered first. False
+// when it cannot be entered; nothing changes then.
+bool List(HWND hDlg, const char* directory, const char* pattern, const char* more)
 {
     char work[WORK_SIZE];
-    std::strcpy(work, path);   // at most 127 + 12 characters
-    std::strcat(work, pattern);
-    DlgDirList(hDlg, work, FILE_DLG_FILES, FILE_DLG_DIR, FILE_DLG_LISTING);
+    const int length = std::snprintf(work, sizeof work, "%s%s%s%s", directory, pattern, *more ? ";" : "", more);
+    if (length < 0 || length >= WORK_SIZE)
+        return false;
+    return DlgDirList(hDlg, work, FILE_DLG_FILES, FILE_DLG_DIR, FILE_DLG_LISTING) != 0;
+}
+
+bool EndsInSeparator(const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    return length > 0 && (text[length - 1] == '/' || text[length - 1] == '\\');
+}
+
+} // namespace
+
+void ListFiles(HWND hDlg, const char* path, const char* pattern, const char* more)
+{
+    List(hDlg, path, pattern, more);
     SetDlgItemText(hDlg, FILE_DLG_NAME, pattern);
 }
 
-void FileSelectionChanged(HWND hDlg, const char* pattern)
+bool EnterTypedDirectory(HWND hDlg, const char* typed, const char* pattern, const char* more)
+{
+    char directory[FILE_NAME_SIZE + 1];
+    std::snprintf(directory, sizeof directory, "%s%s", typed, EndsInSeparator(typed) ? "" : "/");
+    if (!List(hDlg, directory, pattern, more))
+        return false;
+    SetDlgItemText(hDlg, FILE_DLG_NAME, pattern);
+    SelectAllOfName(hDlg);
+    return true;
+}
+
+void FileSelectionChanged(HWND hDlg, const char* pattern, const char* more)
 {
     char work[WORK_SIZE];
     if (DlgDirSelect(hDlg, work, FILE_DLG_FILES)) {
-        std::strcat(work, pattern);   // at most 127 + 12 characters
-        DlgDirList(hDlg, work, FILE_DLG_FILES, FILE_DLG_DIR, FILE_DLG_LISTING);
+        List(hDlg, work, pattern, more);
     } else {
         SetDlgItemText(hDlg, FILE_DLG_NAME, work);
         SelectAllOfName(hDlg);
@@ -63,7 +90,7 @@ BOOL FileDialogMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam, co
         switch (wParam) {
         case FILE_DLG_FILES:
             if (HIWORD(lParam) == LBN_SELCHANGE)
-                FileSelectionChanged(hDlg, kind.pattern);
+                FileSelectionChanged(hDlg, kind.pattern, kind.more);
             else if (HIWORD(lParam) == LBN_DBLCLK)
                 DoubleClicked(hDlg, kind);
             break;

@@ -2,12 +2,17 @@
 #pragma once
 #include "opendlg.h"
 
-// Lists path + pattern (a directory part is entered first) in the file list, the
-// current directory in its text, and puts pattern into the name field.
-void ListFiles(HWND hDlg, const char* path, const char* pattern);
+// Lists path + pattern (a directory part is entered first) in the file list,
+// with the files of more beside them unless it is empty, the current
+// directory in its text, and puts pattern into the name field.
+void ListFiles(HWND hDlg, const char* path, const char* pattern, const char* more);
 // The user picked a line of the file list: a directory is entered and
-// listed with pattern, a file name goes into the name field, selected.
-void FileSelectionChanged(HWND hDlg, const char* pattern);
+// listed with pattern and more, a file name goes into the name field, selected.
+void FileSelectionChanged(HWND hDlg, const char* pattern, const char* more);
+// When typed names a directory (from the current one), enters it and lists
+// pattern and more there as ListFiles does, with the pattern in the name
+// field selected; false, changing nothing, for anything else.
+bool EnterTypedDirectory(HWND hDlg, const char* typed, const char* pattern, const char* more);
 // Selects the whole text of the name field, ready to be typed over.
 void SelectAllOfName(HWND hDlg);
 // Tells the user why the typed name cannot be taken; the dialog stays open.
@@ -18,6 +23,7 @@ void RefuseName(HWND hDlg, const char* text);
 // file) does with the name.
 struct FileDialogKind {
     const char* pattern;
+    const char* more;   // files listed beside the pattern's; empty for none
     void (*opening)(HWND hDlg);
     void (*pressed)(HWND hDlg);
 };

@@ -13,6 +13,7 @@ char DefExtBuffer[FILE_EXT_SIZE] = ".xxx";
 }
 char* DefExt = DefExtBuffer;
 char DefPath[FILE_NAME_SIZE] = "";
+char DefMoreSpec[FILE_SPEC_SIZE] = "";
 
 namespace {
 
@@ -30,6 +31,7 @@ void TakePattern(HWND hDlg, char* typed)
         return;
     }
     std::strcpy(DefSpec, file);
+    DefMoreSpec[0] = '\0';
     if (*path)
         std::strcpy(DefPath, path);
     ChangeDefExt(DefExt, DefSpec);
@@ -46,7 +48,7 @@ void OpenPressed(HWND hDlg)
         TakePattern(hDlg, typed);
     } else if (!*typed) {
         RefuseName(hDlg, "No file name specified.");
-    } else {
+    } else if (!EnterTypedDirectory(hDlg, typed, DefSpec, DefMoreSpec)) {
         AddExt(typed, DefExt);
         MatchExistingCase(typed, sizeof typed);   // the listing ignores case, so does the name typed
         std::strcpy(OpenName, typed);
@@ -64,7 +66,8 @@ void Opening(HWND hDlg)
 
 BOOL OPENDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return FileDialogMessage(hDlg, message, wParam, lParam, FileDialogKind{DefSpec, Opening, OpenPressed});
+    return FileDialogMessage(hDlg, message, wParam, lParam,
+                             FileDialogKind{DefSpec, DefMoreSpec, Opening, OpenPressed});
 }
 
 // DefPath is entered once: from then on the listing follows the directory the
@@ -72,7 +75,7 @@ BOOL OPENDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
 // into the same relative path again.
 void UpdateListBox(HWND hDlg)
 {
-    ListFiles(hDlg, DefPath, DefSpec);
+    ListFiles(hDlg, DefPath, DefSpec, DefMoreSpec);
     DefPath[0] = '\0';
 }
 

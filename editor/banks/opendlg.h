@@ -21,12 +21,18 @@ extern char OpenName[FILE_NAME_SIZE];   // the name last chosen (a file in anoth
 extern char DefSpec[FILE_SPEC_SIZE];    // the pattern listed; "*.*" at start
 extern char* DefExt;                    // FILE_EXT_SIZE characters; ".xxx" at start
 extern char DefPath[FILE_NAME_SIZE];    // directory entered at the next listing; empty at start
+// Files listed beside those of DefSpec while it is the caller's pattern:
+// "*.syx" for a bank that opens from its bulk dump; empty (as at start) for
+// none. A pattern the user types is listed alone: it empties DefMoreSpec.
+extern char DefMoreSpec[FILE_SPEC_SIZE];
 
-// Ends with 1 (the name is in OpenName) or 2 (cancelled).
+// Ends with 1 (the name is in OpenName) or 2 (cancelled). A name with "*"
+// or "?" is a new pattern, listed; the name of a directory is entered and
+// listed with the same pattern; the dialog stays open for both.
 BOOL OPENDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Lists DefPath + DefSpec in the file list with the current directory in its
-// text, and puts DefSpec into the name field; DefPath is then emptied, having
+// Lists DefPath + DefSpec (and the files of DefMoreSpec) in the file list
+// with the current directory in its text, and puts DefSpec into the name field; DefPath is then emptied, having
 // been entered. A DefPath that cannot be entered from the current directory
 // leaves list and directory as they were.
 void UpdateListBox(HWND hDlg);

@@ -15,6 +15,7 @@ char SaDefExtBuffer[FILE_EXT_SIZE] = ".xxx";
 }
 char* SaDefExt = SaDefExtBuffer;
 char SaDefPath[FILE_NAME_SIZE] = "";
+char SaDefMoreSpec[FILE_SPEC_SIZE] = "";
 
 namespace {
 
@@ -36,7 +37,7 @@ void SavePressed(HWND hDlg)
         RefuseName(hDlg, "Illegal file name specified.");
     } else if (!*SaSaveName) {
         RefuseName(hDlg, "No file name specified.");
-    } else {
+    } else if (!EnterTypedDirectory(hDlg, SaSaveName, SaDefSpec, SaDefMoreSpec)) {
         AddExt(SaSaveName, SaDefExt);
         MatchExistingCase(SaSaveName, sizeof SaSaveName);   // a listed file, whatever case was typed
         if (MayReplace(hDlg, SaSaveName))
@@ -46,7 +47,7 @@ void SavePressed(HWND hDlg)
 
 void Opening(HWND hDlg)
 {
-    ListFiles(hDlg, SaDefPath, SaDefSpec);
+    ListFiles(hDlg, SaDefPath, SaDefSpec, SaDefMoreSpec);
     SetDlgItemText(hDlg, FILE_DLG_NAME, SaDefSpec);
 }
 
@@ -54,5 +55,6 @@ void Opening(HWND hDlg)
 
 BOOL SAVEASDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return FileDialogMessage(hDlg, message, wParam, lParam, FileDialogKind{SaDefSpec, Opening, SavePressed});
+    return FileDialogMessage(hDlg, message, wParam, lParam,
+                             FileDialogKind{SaDefSpec, SaDefMoreSpec, Opening, SavePressed});
 }

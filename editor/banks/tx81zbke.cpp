@@ -28,7 +28,7 @@ void AuditionEffect(int ix)
     EFFBD record;
     std::memcpy(&record, &eff_bnk[ix].eff, sizeof record);
     if (!midi || midi->SndPatch(&record) < 0)
-        Problem("SndPatch EFFBD");
+        SendProblem("SndPatch EFFBD");
 }
 
 }  // namespace
@@ -36,9 +36,11 @@ void AuditionEffect(int ix)
 const BankLibrary EFFECT_LIBRARY = {
     .bank = reinterpret_cast<char*>(eff_bnk),
     .size = static_cast<int>(sizeof eff_bnk),
+    .kind = RecordKind::EffectBank,
     .pattern = "*.EFF",
     .extension = ".EFF",
     .clearCaption = "REMOVE (=CLEAR) ALL EFFECTS FROM BANK?",
+    .kindName = "effect",
     .fileName = MyFileName,
     .comments = &cmt,
     .current = &curr_eff,

@@ -128,8 +128,6 @@ PCED* pb0 = nullptr;
 namespace {
 
 constexpr char NAMED_FORMAT = 0x7E;
-// A bank of performances travels as the named dump "LM  8976PM".
-constexpr BankFrame PMEM_FRAME = {.format = NAMED_FORMAT, .name = PMEM_NAME};
 
 const char* PerfName(int ix) { return pmem_bnk.p[ix].PerfName; }
 void UnpackPerf(int ix) { Pmem2Pced(static_cast<unsigned>(ix), pb0, &pmem_bnk); }
@@ -140,7 +138,7 @@ void AuditionPerf(int ix)
     PCED record = pb0 ? *pb0 : PCED{};
     Pmem2Pced(static_cast<unsigned>(ix), &record, &pmem_bnk);
     if (!midi || midi->SndPatch(&record) < 0)
-        Problem("SndPatch PCED");
+        SendProblem("SndPatch PCED");
 }
 
 }  // namespace
@@ -148,9 +146,11 @@ void AuditionPerf(int ix)
 const BankLibrary PERF_LIBRARY = {
     .bank = reinterpret_cast<char*>(&pmem_bnk),
     .size = static_cast<int>(sizeof pmem_bnk),
+    .kind = RecordKind::PerformanceBank,
     .pattern = "*.PRF",
     .extension = ".PRF",
     .clearCaption = "REMOVE (=CLEAR) ALL PERFORMANCES FROM BANK?",
+    .kindName = "performance",
     .fileName = MyFileName,
     .comments = &cmt,
     .current = &curr_perf,
@@ -158,7 +158,6 @@ const BankLibrary PERF_LIBRARY = {
     .Unpack = UnpackPerf,
     .ListDialog = READPERFDLG,
     .state = &bank_state,
-    .frame = &PMEM_FRAME,
     .listLabel = "&Performances:",
     .entryCommentLabel = "Performance &comment:",
     .Audition = AuditionPerf,

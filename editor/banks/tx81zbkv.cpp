@@ -210,9 +210,6 @@ Comment32* cmt = nullptr;
 
 namespace {
 
-// A voice bank is its own bulk dump (format 4), frame included.
-constexpr BankFrame VMEM_FRAME = {.format = 4, .name = nullptr, .inBank = true};
-
 const char* VoiceName(int ix) { return vmem_bnk.vmem.vmem[ix].vbdf.voicename; }
 void UnpackVoice(int ix) { Vmem2VbAb(static_cast<unsigned>(ix), vb0, ab0, &vmem_bnk); }
 
@@ -223,9 +220,9 @@ void AuditionVoice(int ix)
     ACED additional{};
     Vmem2VbAb(static_cast<unsigned>(ix), &voice, &additional, &vmem_bnk);
     if (!midi || midi->SndPatch(&additional) < 0)
-        Problem("SndPatch ACED");
+        SendProblem("SndPatch ACED");
     else if (midi->SndPatch(&voice) < 0)
-        Problem("SndPatch VCED");
+        SendProblem("SndPatch VCED");
 }
 
 }  // namespace
@@ -233,9 +230,11 @@ void AuditionVoice(int ix)
 const BankLibrary VOICE_LIBRARY = {
     .bank = reinterpret_cast<char*>(&vmem_bnk),
     .size = static_cast<int>(sizeof vmem_bnk),
+    .kind = RecordKind::VoiceBank,
     .pattern = "*.VCE",
     .extension = ".VCE",
     .clearCaption = "REMOVE (=CLEAR) ALL VOICES FROM BANK?",
+    .kindName = "voice",
     .fileName = MyFileName,
     .comments = &cmt,
     .current = &curr_voice,
@@ -243,7 +242,6 @@ const BankLibrary VOICE_LIBRARY = {
     .Unpack = UnpackVoice,
     .ListDialog = READVCEDLG,
     .state = &bank_state,
-    .frame = &VMEM_FRAME,
     .Audition = AuditionVoice,
     .SendBack = SendEditedRecord,
 };

@@ -5,6 +5,13 @@
 // Takes the current directory as the home directory, as an absolute path;
 // the main window does this once it has moved there at start.
 void KeepHomeDirectory();
+// Makes home (a directory as Configure keeps it, "\" or "/"; a relative one
+// from the home directory kept) the home directory now, as the start does:
+// the current directory moves there, and every dump file (NAME.DMP) of the
+// home directory left that the new one lacks is copied there, so that each
+// editor opens as it was left. False, changing nothing, when home names no
+// directory that can be entered.
+bool MoveHome(const char* home);
 // The home directory kept, or empty when none was (the names below then stay
 // relative to the current directory).
 const std::string& HomeDirectory();

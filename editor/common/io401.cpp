@@ -19,6 +19,24 @@ constexpr unsigned char CMD_VERSION = 0xAC;
 constexpr unsigned char CMD_REVISION = 0xAD;
 
 unsigned long polls = 0;
+InterfaceTrouble trouble = InterfaceTrouble::None;
+
+// A command not taken or not answered: no interface there, unless it is one
+// whose output was stuck a moment ago (it stays busy for a while then).
+int CommandFailed()
+{
+    if (trouble != InterfaceTrouble::OutputStuck)
+        trouble = InterfaceTrouble::NoAnswer;
+    return -1;
+}
+
+// A byte not taken after a command was answered: the MIDI output is stuck.
+int ByteFailed()
+{
+    if (trouble != InterfaceTrouble::NoAnswer)
+        trouble = InterfaceTrouble::OutputStuck;
+    return -1;
+}
 
 // Polls until the status has the given bit clear; false after 1000 polls.
 bool WaitForClear(int bit)
@@ -36,11 +54,14 @@ bool WaitForClear(int bit)
 int io401_putcmd(unsigned char cmd)
 {
     if (!WaitForClear(MPU_STAT_CANNOT_TAKE))
-        return -1;
+        return CommandFailed();
     disable();
     outp(static_cast<unsigned>(MPU_PORT_STAT), cmd);
     const int answer = io401_getdata();
     enable();
+    if (answer < 0)
+        return CommandFailed();
+    trouble = InterfaceTrouble::None;
     return answer;
 }
 
@@ -54,14 +75,14 @@ int io401_getdata()
 int io401_putdata(unsigned char c)
 {
     if (!WaitForClear(MPU_STAT_CANNOT_TAKE))
-        return -1;
+        return ByteFailed();
     outp(static_cast<unsigned>(MPU_PORT_DATA), c);
     return 0;
 }
 
 int io401_waitready()
 {
-    return WaitForClear(MPU_STAT_CANNOT_TAKE) ? 0 : -1;
+    return WaitForClear(MPU_STAT_CANNOT_TAKE) ? 0 : ByteFailed();
 }
 
 void syncronizeMPU()
@@ -74,6 +95,11 @@ void syncronizeMPU()
 unsigned long io401_polls()
 {
     return polls;
+}
+
+InterfaceTrouble io401_trouble()
+{
+    return trouble;
 }
 
 int MpuPortFromText(const char* text)

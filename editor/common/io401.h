@@ -30,6 +30,17 @@ void syncronizeMPU();
 // Status polls made so far, for waits that must end however much input comes.
 unsigned long io401_polls();
 
+// Why the interface last let the program down, for the message that explains
+// a send that failed. Known from the interface's answers, not from the card:
+// one that answers a command is there; when it then stays busy with bytes it
+// was given, its MIDI output does not take them.
+enum class InterfaceTrouble : char {
+    None,          // the last command was answered, and no byte failed since
+    NoAnswer,      // a command found the interface busy or got no answer: none at the port
+    OutputStuck,   // it answered, then took no more bytes: its MIDI port has gone (or is full)
+};
+InterfaceTrouble io401_trouble();
+
 // The port text of the profile (PortMPU) as the interface's base port:
 // hexadecimal, cut to a 16-port boundary; 0x330 when it is no number.
 int MpuPortFromText(const char* text);

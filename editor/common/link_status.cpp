@@ -42,9 +42,14 @@ void Refresh()
 
 } // namespace
 
+std::string MidiInterfaceInUse()
+{
+    return interfaceName.empty() ? MIDI_SIMULATOR : interfaceName;
+}
+
 std::string InterfaceStatus()
 {
-    return std::string("MIDI interface: ") + (interfaceName.empty() ? MIDI_SIMULATOR : interfaceName.c_str());
+    return "MIDI interface: " + MidiInterfaceInUse();
 }
 
 std::string DeviceStatus()
@@ -95,10 +100,10 @@ void NoteMidiInterface(const std::string& name)
     Refresh();
 }
 
-bool StatusShown()
+bool StatusSeen()
 {
     const HWND hMain = StatusWindow();
-    return hMain && GetDlgItem(hMain, ID_STATUS_RESULT);
+    return hMain && GetDlgItem(hMain, ID_STATUS_RESULT) && GetActiveWindow() == hMain;
 }
 
 void SetStatusLine(const char* text)

@@ -6,7 +6,7 @@
 
 // Control ids of the status lines in the main window.
 constexpr int ID_STATUS_INTERFACE = 600, ID_STATUS_DEVICE = 601, ID_STATUS_ANSWER = 602, ID_STATUS_RESULT = 603,
-              ID_STATUS_SOUND = 604;
+              ID_STATUS_SOUND = 610;
 
 // Puts the status lines into the main window hMain (made the first time)
 // and shows the link as it is; from then on they follow every change of the
@@ -27,9 +27,13 @@ void SetStatusLine(const char* text);
 void SetSoundStatus(const char* text);
 std::string SoundStatus();
 
-// True while a main window shows the status lines, so that a result put
-// there with SetStatusLine is seen without a message box.
-bool StatusShown();
+// True while a main window shows the status lines and nothing stands in
+// front of it (no dialog runs), so that a result put there with
+// SetStatusLine is seen without a message box.
+bool StatusSeen();
+
+// The name of the MIDI interface behind the MPU-401 now, as Configure lists it.
+std::string MidiInterfaceInUse();
 
 // The status lines' texts as they are now (the main window shows these).
 std::string InterfaceStatus();

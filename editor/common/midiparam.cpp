@@ -45,7 +45,7 @@ void MidiParam::SendParam(char value)
     char message[8];
     const int length = FormatParam(value, message);
     if (midi->SndExcl(message, length) < 0)
-        Problem("SndData Parameter");
+        SendProblem("SndData Parameter");
 }
 
 void MidiParam::SendParam(char value1, char value2)
@@ -53,11 +53,11 @@ void MidiParam::SendParam(char value1, char value2)
     char message[7] = {SYSEX, YAMAHA, ToDevice(), Seven(static_cast<char>(GroupId & 0xFF)), Seven(ParamId),
                        Seven(value1), END_OF_EXCLUSIVE};
     if (midi->SndExcl(message, sizeof message) < 0) {
-        Problem("SndData Parameter [1]");
+        SendProblem("SndData Parameter [1]");
         return;
     }
     message[4] = Seven(static_cast<char>(ParamId + 1));
     message[5] = Seven(value2);
     if (midi->SndExcl(message, sizeof message) < 0)
-        Problem("SndData Parameter [2]");
+        SendProblem("SndData Parameter [2]");
 }

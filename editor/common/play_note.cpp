@@ -26,7 +26,7 @@ bool SendNote(unsigned char status, unsigned char velocity)
     const unsigned char note[] = {static_cast<unsigned char>(status + Channel()), MIDDLE_C, velocity};
     if (SndChannelMessage(note, sizeof note) == 0)
         return true;
-    Problem("Cannot send the note");
+    SendProblem("Cannot send the note");
     return false;
 }
 

@@ -40,3 +40,11 @@ void Printout::Text(const char* text)
     if (handle_ >= 0)
         WritePrinter(handle_, text);
 }
+
+std::string SheetTitle(const char* name, std::size_t size)
+{
+    std::string title(name, size);
+    title.resize(title.find('\0') == std::string::npos ? size : title.find('\0'));
+    title.erase(title.find_last_not_of(' ') + 1);
+    return title;
+}

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 // The Printer destination of the profile ("LPT1" when none is set), opened
 // for one sheet. A destination that cannot be opened shows "Cannot print to "
@@ -39,3 +40,7 @@ const char* Entry(const char* const (&table)[N], int value, char* number)
     std::snprintf(number, ENTRY_NUMBER_SIZE, "%d", value);
     return number;
 }
+
+// A record's name (its size characters, such as a voice's ten) as the title
+// of its sheet: up to a 0 byte, without the spaces that pad it.
+std::string SheetTitle(const char* name, std::size_t size);

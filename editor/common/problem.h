@@ -14,11 +14,21 @@ int Problem(const char* text);
 // what the link saw (FailedReceiveHint), when that says more.
 int ReceiveProblem(const char* text);
 // What the link's last failed request saw, in the musician's terms: no answer
-// at all (check the cables, the channel, Sys Info AVAIL), or an answer from
-// another device number ("The TX81Z answered as device N: ..."); empty when
-// there is nothing to add (the request could not be sent, the answer came
-// damaged, or it was accepted).
+// at all (check the cables, the channel, Sys Info AVAIL), an answer from
+// another device number ("The TX81Z answered as device N: ..."), or a
+// request that could not be sent (FailedSendHint); empty when there is
+// nothing to add (the answer came damaged, or it was accepted).
 std::string FailedReceiveHint();
+
+// Problem(text) for a send that failed, followed on a line of its own by why
+// (FailedSendHint), when that is known.
+int SendProblem(const char* text);
+// Why the last send to the instrument failed, and what to do, in the
+// musician's terms: no MIDI interface answers at the port (Port (MPU) in
+// File > Configure), or the MIDI port chosen takes nothing (it has gone:
+// pick one in File > Configure); then, when the TX81Z last answered as
+// another device number, that too. Empty when nothing is known.
+std::string FailedSendHint();
 
 // Shows the box of the action so far now, before anything else asks the
 // user (a question in the middle of a command).

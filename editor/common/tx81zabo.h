@@ -1,4 +1,4 @@
-// The about box.
+// The about box: the program, the maker's notice and the version.
 #pragma once
 #include "user.h"
 

@@ -465,7 +465,7 @@ constexpr const char* SYSBD_NAME = "LM  8976S0";
 
 //
 // One synth parameter (group, number) and the sending of a new value for it
-// through midi. A failed send shows "SndData Parameter" through Problem.
+// through midi. A failed send shows "SndData Parameter" through SendProblem.
 //
 class MidiParam {
 public:

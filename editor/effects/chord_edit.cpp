@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "note_names.h"
 #include "tx81zchd.h"
 #include "tx81zeff.h"
 
@@ -30,7 +31,7 @@ bool Drawn(char note) { return note >= 0 && note <= HIGHEST_NOTE; }
 
 void ShowKey(HWND hDlg)
 {
-    const std::string label = std::string("Chord of key ") + chord_staff::chord[selected] + ":";
+    const std::string label = "Chord of key " + NoteText(chord_staff::chord[selected]) + ":";
     SetDlgItemText(hDlg, ID_KEY_LABEL, label.c_str());
     const EFF_CHORD& chord = ef.chord_key[selected];
     for (int j = 0; j < NOTES; ++j) {
@@ -124,8 +125,10 @@ void NoteLine(int key, int note, char (&line)[16])
     key = std::clamp(key, 0, KEYS - 1);
     note = std::clamp(note, 0, HIGHEST_NOTE);
     const int pitch = key + note;   // 0 = the staff's lowest C
-    std::snprintf(line, sizeof line, "%s%d (%+d)", chord_staff::chord[pitch % KEYS], pitch / KEYS + FIRST_OCTAVE,
+    char german[sizeof line];
+    std::snprintf(german, sizeof german, "%s%d (%+d)", chord_staff::chord[pitch % KEYS], pitch / KEYS + FIRST_OCTAVE,
                   note - 24);
+    std::snprintf(line, sizeof line, "%s", NoteText(german).c_str());
 }
 
 void Open(HWND hDlg)

@@ -19,8 +19,9 @@ int NoteAt(int key, int y);
 // Which of a chord's four notes a click on note moves: the one drawn
 // nearest in pitch (the first of equals), the first when none is drawn.
 int NoteToMove(const EFF_CHORD& chord, int note);
-// The line of a note's list: "G3 (+7)", the staff's note names with the
-// octave middle C begins (C3), and its shift from the key. A key outside
+// The line of a note's list: "G3 (+7)", the staff's note names (in the
+// configured naming) with the octave middle C begins (C3), and its shift
+// from the key. A key outside
 // 0..11 or a note outside 0..48 is taken as the nearest of them.
 void NoteLine(int key, int note, char (&line)[16]);
 

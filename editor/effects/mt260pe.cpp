@@ -44,7 +44,7 @@ void Mt260::SendToMt260(int ix, FixedComboBox& Instr)
         return;
     const unsigned char change[] = {static_cast<unsigned char>(PROGRAM_CHANGE + ix), static_cast<unsigned char>(program)};
     if (SndChannelMessage(change, sizeof change) < 0)
-        Problem("Cannot send to MT260");
+        SendProblem("Cannot send to MT260");
 }
 
 FixedComboBox* Mt260::ListOf(int id)

@@ -2,6 +2,7 @@
 #include "tx81zchd.h"
 
 #include "chord_edit.h"
+#include "note_names.h"
 #include "tx81zeff.h"
 
 namespace chord_staff {
@@ -166,7 +167,7 @@ void PutNote(HDC hDC, int i, const PosNote& Pos)
 void PutChord(HDC hDC, int chord_key, char note1, char note2, char note3, char note4)
 {
     const int left = 82 + DistanceX * chord_key;
-    DrawTopLeft(hDC, chord[chord_key], left, 186, left + 30, 206);
+    DrawTopLeft(hDC, NoteText(chord[chord_key]).c_str(), left, 186, left + 30, 206);
     for (char note : {note1, note2, note3, note4}) {
         PosNote place{};
         if (NoteToPos(chord_key, note, place))
@@ -192,6 +193,7 @@ BOOL CHORD_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
 {
     switch (mess) {
     case WM_INITDIALOG:
+        SetWindowText(hDlg, "Chord Staff");   // the shared drawing surface's own caption names nothing
         chord_edit::Open(hDlg);
         return TRUE;
     case WM_PAINT:

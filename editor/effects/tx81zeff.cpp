@@ -9,6 +9,7 @@
 #include "home_dir.h"
 #include "mpu_test.h"
 #include "problem.h"
+#include "sheet_export.h"
 #include "tx81zbke.h"
 #include "tx81zchd.h"
 #include "tx81zsys.h"
@@ -112,6 +113,7 @@ BOOL Open(HWND hDlg)
         SendPatchToSynth(&ef);
     OpenEditSession(effectEdits, CompareOffer::NotOffered);
     EditPageOpened(hDlg, "EFFECTS");
+    EnableMenuItem(GetMenu(hDlg), CMD_EXPORT_PDF, MF_GRAYED);   // MENU1's export is the voice and performance editors'
     return TRUE;
 }
 
@@ -280,7 +282,7 @@ void UpdateSynth(HWND hDlg)
 void SendPatchToSynth(const EFFBD* record)
 {
     if (midi->SndPatch(record) < 0)
-        Problem("SndPatch EFFBD");
+        SendProblem("SndPatch EFFBD");
 }
 
 int GetPatchFromSynth(EFFBD* record)

@@ -10,6 +10,7 @@
 #include "msgbox.h"
 #include "problem.h"
 #include "profile.h"
+#include "sheet_export.h"
 
 SYSBD sy{};
 
@@ -104,6 +105,7 @@ BOOL Open(HWND hDlg)
         SendPatchToSynth(&sy);
     OpenEditSession(setupEdits);
     EditPageOpened(hDlg, "SYSSETUP");
+    EnableMenuItem(GetMenu(hDlg), CMD_EXPORT_PDF, MF_GRAYED);   // MENU1's export is the voice and performance editors'
     return TRUE;
 }
 
@@ -267,7 +269,7 @@ void ShowSystemSetup(HWND hWin) { ModalDialog("SYSSETUP", SETUP_DIAL, hWin); }
 void SendPatchToSynth(const SYSBD* p)
 {
     if (midi->SndPatch(p) < 0)
-        Problem("SndPatch SYSBD");
+        SendProblem("SndPatch SYSBD");
 }
 
 int GetPatchFromSynth(SYSBD* p)

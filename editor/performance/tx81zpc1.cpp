@@ -1,6 +1,7 @@
 // Performance page 1's controls: building them from the performance, showing a new one, taking them back, sending it.
 #include "tx81zpc1.h"
 
+#include "note_names.h"
 #include "problem.h"
 
 namespace performance {
@@ -181,7 +182,8 @@ PerfPage1::PerfPage1(HWND hDlg, PCED* p)
     : Effect(hDlg, ID_EFFECT_OFF, ID_EFFECT_CHORD, EffectButton(p), P_EFFECT, GROUP_PCED),
       Assign(hDlg, ID_ASSIGN, Byte(p->Assign), P_ASSIGN, GROUP_PCED),
       uTuneTab(hDlg, ID_UTUNE_TABLE, utunetab_tab, Line(p->uTuneTable), P_UTUNE_TABLE, GROUP_PCED),
-      uTuneKey(hDlg, ID_UTUNE_KEY, utunekey_tab, Line(p->uTuneKey), P_UTUNE_KEY, GROUP_PCED),
+      uTuneKey(hDlg, ID_UTUNE_KEY, NoteTable(utunekey_tab, Accidentals::Flats), Line(p->uTuneKey), P_UTUNE_KEY,
+               GROUP_PCED),
       i1(hDlg, p, 0), i2(hDlg, p, 1), i3(hDlg, p, 2), i4(hDlg, p, 3), i5(hDlg, p, 4), i6(hDlg, p, 5),
       i7(hDlg, p, 6), i8(hDlg, p, 7)
 {
@@ -236,7 +238,7 @@ void ShowPerfName(HWND hDlg, const PCED* p)
 void SendPatchToSynth(const PCED* p)
 {
     if (midi->SndPatch(p) < 0)
-        Problem("SndPatch PCED");
+        SendProblem("SndPatch PCED");
 }
 
 int GetPatchFromSynth(PCED* p)

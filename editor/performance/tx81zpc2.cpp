@@ -1,6 +1,7 @@
 // Performance page 2's controls: each instrument's key range and note shift, bound to PCED.
 #include "tx81zpc2.h"
 
+#include "note_names.h"
 #include "tx81zpc1.h"
 
 namespace performance {
@@ -52,10 +53,10 @@ char ListValue(FixedComboBox& list, char recorded)
 }  // namespace
 
 InstrPage2::InstrPage2(HWND hDlg, PCED* p, int ix)
-    : LimitL(hDlg, Id(ix, ID_INSTR_LIMIT_LOW), transp_tab, Line(p->i[ix].LimitL), Parameter(ix, P_LIMIT_LOW),
-             GROUP_PCED),
-      LimitH(hDlg, Id(ix, ID_INSTR_LIMIT_HIGH), transp_tab, Line(p->i[ix].LimitH), Parameter(ix, P_LIMIT_HIGH),
-             GROUP_PCED),
+    : LimitL(hDlg, Id(ix, ID_INSTR_LIMIT_LOW), NoteTable(transp_tab), Line(p->i[ix].LimitL),
+             Parameter(ix, P_LIMIT_LOW), GROUP_PCED),
+      LimitH(hDlg, Id(ix, ID_INSTR_LIMIT_HIGH), NoteTable(transp_tab), Line(p->i[ix].LimitH),
+             Parameter(ix, P_LIMIT_HIGH), GROUP_PCED),
       Nshift(hDlg, Id(ix, ID_INSTR_NSHIFT), nshift_tab, Line(p->i[ix].Nshift), Parameter(ix, P_NSHIFT), GROUP_PCED)
 {
 }

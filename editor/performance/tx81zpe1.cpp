@@ -7,7 +7,9 @@
 #include "help.h"
 #include "home_dir.h"
 #include "mpu_test.h"
+#include "printout.h"
 #include "problem.h"
+#include "sheet_export.h"
 #include "tx81zabo.h"
 #include "tx81zbkp.h"
 #include "tx81zeff.h"
@@ -198,6 +200,15 @@ void BankCommand(HWND hDlg, WPARAM id)
     }
 }
 
+// The sheet of the performance as the pages show it, moves since the last save point included.
+void ExportSheet(HWND hDlg)
+{
+    PCED performance = p;
+    p1->SavePerf(&performance);
+    TakePerfOfPage2(&performance);
+    ExportSheetPdf(hDlg, SheetTitle(performance.PerfName, sizeof performance.PerfName), PerfSheet(&performance));
+}
+
 BOOL Command(HWND hDlg, WPARAM id, WORD notification)
 {
     if (!p1 || refreshing || EditCommand(id))   // the page speaking while it is built, refreshed or destroyed
@@ -213,6 +224,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
     case ID_UTUNE_TABLE: p1->uTuneTab.IsUpdated(notification); break;
     case ID_UTUNE_KEY: p1->uTuneKey.IsUpdated(notification); break;
     case CMD_PRINT: PerfPrint(&p); break;
+    case CMD_EXPORT_PDF: ExportSheet(hDlg); break;
     case CMD_SEND:
         p1->SavePerf(&p);
         SendPatchToSynth(&p);

@@ -1,6 +1,7 @@
 // The performance sheet: its lines, instruments 1 to 8 from left to right.
 #include "tx81zppr.h"
 
+#include "note_names.h"
 #include "printout.h"
 #include "user.h"
 
@@ -24,9 +25,9 @@ int Byte(char value) { return static_cast<unsigned char>(value); }
 
 class Sheet {
 public:
-    explicit Sheet(Printout& printout) : printout_(printout) {}
+    explicit Sheet(std::string& out) : out_(out) {}
 
-    void text(const char* text) { printout_.Text(text); }
+    void text(const char* text) { out_ += text; }
     // One number per instrument.
     void numbers(const char* format, const int (&values)[NUM_INSTRUMENTS])
     {
@@ -45,7 +46,7 @@ public:
     }
 
 private:
-    Printout& printout_;
+    std::string& out_;
 };
 
 // The eight columns of one field, as numbers less an offset.
@@ -113,16 +114,14 @@ char* Note1(char* s, int note)
     if (note < 0 || note > 127)
         wsprintf(s, "%d", note);
     else
-        wsprintf(s, "%s%d", Note[note % 12], note / 12 - 2);
+        wsprintf(s, "%s%d", NoteText(Note[note % 12]).c_str(), note / 12 - 2);
     return s;
 }
 
-void PerfPrint(PCED* p)
+std::string PerfSheet(const PCED* p)
 {
-    Printout printout;
-    if (!printout.IsOpen())
-        return;
-    Sheet sheet(printout);
+    std::string text;
+    Sheet sheet(text);
     char name[sizeof p->PerfName + 1];
     for (std::size_t k = 0; k < sizeof p->PerfName; ++k)
         name[k] = p->PerfName[k];
@@ -135,10 +134,18 @@ void PerfPrint(PCED* p)
     char table[CELL];
     char key[CELL];
     wsprintf(line, "MicroTune Table : %s, Key :%s \n", Entry(uTuneTab, Byte(p->uTuneTable), table),
-             Entry(Note, Byte(p->uTuneKey), key));
+             NoteText(Entry(Note, Byte(p->uTuneKey), key)).c_str());
     sheet.text(line);
     char effect[CELL];
     wsprintf(line, "Effect Select : %s\n", Entry(Effect, Byte(p->Effect), effect));
     sheet.text(line);
     sheet.text("------\n\n");
+    return text;
+}
+
+void PerfPrint(PCED* p)
+{
+    Printout printout;
+    if (printout.IsOpen())
+        printout.Text(PerfSheet(p).c_str());
 }

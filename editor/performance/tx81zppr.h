@@ -1,6 +1,13 @@
 // The performance sheet: one performance as plain text on the printer, one column per instrument.
 #pragma once
+#include <string>
+
 #include "tx81zmid.h"
+
+// The text of the sheet of performance p, each line ended by "\n" (the
+// printer gets a carriage return and line feed for each): what PerfPrint
+// writes.
+std::string PerfSheet(const PCED* p);
 
 // Appends the sheet of performance p to the Printer destination of the
 // profile; a sheet that does not get there (the destination cannot be

@@ -5,8 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
-
+#include "dialog_keys.h"
 #include "help.h"
 #include "home_dir.h"
 #include "keyboard_window.h"
@@ -40,6 +41,12 @@ constexpr WPARAM CMD_EFFECT_EDIT = 134;
 constexpr WPARAM CMD_SYNTH_SETUP = 139;
 constexpr WPARAM CMD_ABOUT = 190;
 constexpr WPARAM CMD_HELP = 191;
+constexpr WPARAM CMD_QUIT = 604;   // beyond the status lines' ids 600..603
+
+// The main window's own keys.
+constexpr ACCEL MAIN_KEYS[] = {
+    {FVIRTKEY | FCONTROL, 'Q', CMD_QUIT},
+};
 
 constexpr int PICTURE_X = 20;
 constexpr int PICTURE_Y = 20;
@@ -100,6 +107,7 @@ MainWindow::MainWindow()
                         Main::hInstance, this);
     if (!hWnd)
         Fail("cannot create the main window");
+    SetDialogKeys(hWnd, MAIN_KEYS, static_cast<int>(std::size(MAIN_KEYS)));
     Show(Main::nCmdShow);
     Update();
 }
@@ -140,6 +148,7 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
             DestroyWindow(GetHandle());
         return 0;
     case WM_DESTROY:
+        SetDialogKeys(hWnd, nullptr, 0);
         Destroy();
         PostQuitMessage(0);
         return 0;
@@ -154,6 +163,7 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
         case CMD_ABOUT: ModalDialog("ABOUT", ABOUT_DIAL, GetHandle()); return 0;
         case CMD_HELP: Help(); return 0;
         case CMD_KEYBOARD: ShowKeyboard(GetHandle()); return 0;
+        case CMD_QUIT: SendMessage(GetHandle(), WM_CLOSE, 0, 0); return 0;   // asks about unsaved banks first
         default: break;
         }
         break;

@@ -8,11 +8,13 @@
 
 #include "audio.h"
 #include "bank_transfer.h"
+#include "home_dir.h"
 #include "io401.h"
 #include "link_status.h"
 #include "midi_interface.h"
 #include "midi_keyboard.h"
 #include "msgbox.h"
+#include "note_names.h"
 #include "problem.h"
 #include "profile.h"
 #include "tx81zmid.h"
@@ -27,7 +29,8 @@ constexpr int ID_PORT = 105;
 constexpr int ID_INTERFACE = 107;
 constexpr int ID_AUDIO = 600;
 constexpr int ID_VERIFY_SEND = 602;
-constexpr int ID_KEYBOARD = 610;
+constexpr int ID_NOTE_NAMES = 610;
+constexpr int ID_KEYBOARD = 612;
 
 constexpr int PATH_BUFFER = 128;
 
@@ -36,10 +39,13 @@ constexpr const char* NO_AUDIO_OUTPUT = "Sound: no audio output";
 // Line k is MIDI channel k; "OFF" is 0.
 constexpr const char* Chan_tab[] = {"OFF", "1", "2",  "3",  "4",  "5",  "6",  "7",  "8", "9",
                                     "10",  "11", "12", "13", "14", "15", "16", nullptr};
+// Line k is NoteNaming k: German first, the instrument's own and the default.
+constexpr const char* NoteNames_tab[] = {"German: A, B, H", "English: A, A#, B", nullptr};
 // Line k is MPU-401 track k + 1.
 constexpr const char* Track_tab[] = {"TRK1", "TRK2", "TRK3", "TRK4", "TRK5", "TRK6", "TRK7", "TRK8", nullptr};
 
 char* DirString = nullptr;
+std::string HomeShown;   // the home directory as the dialog opened with it
 char* PrintString = nullptr;
 char PortString[4];
 Config* p = nullptr;
@@ -134,6 +140,9 @@ void SaveSettings(HWND hDlg)
     settingsSaved = true;
     DirString[PATH_BUFFER - 1] = '\0';
     Keep("Wexo", "Home", DirString);
+    // A new home counts at once: the editors' dump files go there from now on.
+    if (HomeShown != DirString)
+        MoveHome(DirString);
     PrintString[PATH_BUFFER - 1] = '\0';
     Keep("Wexo", "Printer", PrintString);
 
@@ -173,6 +182,8 @@ void SaveSettings(HWND hDlg)
         ConnectConfiguredMidiKeyboard();
     }
     Keep("Wexo", VERIFY_SEND_KEY, p->VerifySend.AskValue() ? "1" : "0");
+    if (const short namingLine = p->NoteNames.AskValue(); namingLine >= 0)
+        Keep("Wexo", NOTE_NAMES_KEY, NoteNamingWord(static_cast<NoteNaming>(namingLine)));
     if (!settingsSaved) {
         const std::string text = "Cannot save the settings in " + ProfilePath();
         Problem(text.c_str());
@@ -229,9 +240,11 @@ Config::Config(HWND hDlg)
       SoundOutput(hDlg, ID_AUDIO, InterfaceTable(AudioNames).lines.data(), LineOf(AudioNames, ConfiguredAudio())),
       Keyboard(hDlg, ID_KEYBOARD, InterfaceTable(KeyboardNames).lines.data(),
                LineOf(KeyboardNames, ConfiguredKeyboard())),
-      VerifySend(hDlg, ID_VERIFY_SEND, VerifyBankSends() ? 1 : 0)
+      VerifySend(hDlg, ID_VERIFY_SEND, VerifyBankSends() ? 1 : 0),
+      NoteNames(hDlg, ID_NOTE_NAMES, NoteNames_tab, static_cast<WORD>(ConfiguredNoteNaming()))
 {
     GetProfileString("Wexo", "Home", "C:\\WEXO", DirString, PATH_BUFFER);
+    HomeShown = DirString;
     SetDlgItemText(hDlg, ID_HOME, DirString);
     GetProfileString("Wexo", "Printer", "LPT1", PrintString, PATH_BUFFER);
     SetDlgItemText(hDlg, ID_PRINTER, PrintString);
@@ -254,7 +267,8 @@ BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
         case ID_TRACK:
         case ID_INTERFACE:
         case ID_AUDIO:
-        case ID_KEYBOARD: return TRUE;   // the lists are read at OK
+        case ID_KEYBOARD:
+        case ID_NOTE_NAMES: return TRUE;   // the lists are read at OK
         case ID_VERIFY_SEND:
             p->VerifySend.ToggleCheckButton();
             return TRUE;

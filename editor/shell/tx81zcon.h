@@ -1,4 +1,4 @@
-// The configuration dialog: home directory, printer, interface port, MIDI channel, MPU-401 track, MIDI interface, audio output, MIDI keyboard and the check of bank sends.
+// The configuration dialog: home directory, printer, interface port, MIDI channel, MPU-401 track, MIDI interface, audio output, MIDI keyboard, the check of bank sends and the note names.
 #pragma once
 #include "wcl.h"
 
@@ -11,8 +11,9 @@ public:
     FixedComboBox MpuTrack;        // control 103: "TRK1" .. "TRK8"; index = track - 1
     FixedComboBox MidiInterface;   // control 107: the simulator, then the real MIDI ports
     FixedComboBox SoundOutput;     // control 600: "Off", the default output, then the audio outputs found
-    FixedComboBox Keyboard;        // control 610: "None", then the MIDI input ports found
+    FixedComboBox Keyboard;        // control 612: "None", then the MIDI input ports found
     CheckButton VerifySend;        // control 602: "Verify bank sends"
+    FixedComboBox NoteNames;       // control 610: German or English note names; index = NoteNaming
 };
 
 BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "qt_backend.h"
+#include "qt_sheet_pdf.h"
 #include "wexo_entry.h"
 
 namespace {
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    const QtSheetPdf pdf;   // "Export sheet as PDF..." draws with Qt
     return RunOnQt(argc, argv, WexoProgramEntry);
 }

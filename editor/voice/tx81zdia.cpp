@@ -183,13 +183,30 @@ void MyPaint(HWND hWnd)
     ReleaseDC(hWnd, hDC);
 }
 
+namespace {
+
+// "Algorithm Diagram: ALG 5 [DynomiteEP]": what the window shows, and of which voice.
+void Retitle(HWND hDlg)
+{
+    char title[64];
+    if (vb.alg >= 0 && vb.alg < ALGORITHMS)
+        wsprintf(title, "Algorithm Diagram: ALG %d [%-10.10s]", vb.alg + 1, vb.voicename);
+    else
+        wsprintf(title, "Algorithm Diagram [%-10.10s]", vb.voicename);
+    SetWindowText(hDlg, title);
+}
+
+} // namespace
+
 BOOL DIAGRAM_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM)
 {
     switch (mess) {
     case WM_PAINT:
         MyPaint(hDlg);
         return FALSE;
-    case WM_INITDIALOG: return TRUE;
+    case WM_INITDIALOG:
+        Retitle(hDlg);
+        return TRUE;
     case WM_COMMAND:
         if (wParam == IDOK || wParam == IDCANCEL) {
             EndDialog(hDlg, 1);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "freq_entry.h"
+#include "note_names.h"
 #include "problem.h"
 #include "tx81zfil.h"
 #include "tx81zfmx.h"
@@ -169,7 +170,7 @@ void OPPage1::SaveVoice(VCED* v, ACED* a, int, int fix)
 VoicePage1::VoicePage1(HWND hDlg, VCED* v, ACED* a)
     : op1(hDlg, v, a, 0, fix(0)), op2(hDlg, v, a, 1, fix(1)), op3(hDlg, v, a, 2, fix(2)), op4(hDlg, v, a, 3, fix(3)),
       Alg(hDlg, ID_ALG, alg_tab, static_cast<WORD>(v->alg), P_ALG, GROUP_VCED),
-      Transpose(hDlg, ID_TRANSPOSE, transp_tab, static_cast<WORD>(v->trps), P_TRPS, GROUP_VCED),
+      Transpose(hDlg, ID_TRANSPOSE, NoteTable(transp_tab), static_cast<WORD>(v->trps), P_TRPS, GROUP_VCED),
       Mono(hDlg, ID_MONO, static_cast<WORD>(v->mo), P_MO, GROUP_VCED),
       Reverb(hDlg, ID_REVERB, 0, 7, static_cast<WORD>(a->rev), P_REV, GROUP_ACED),
       Feedback_op4(hDlg, ID_FEEDBACK, 0, 7, static_cast<WORD>(v->fbl), P_FBL, GROUP_VCED),
@@ -244,11 +245,11 @@ MidiPotentiometer* VoicePage1::SliderOf(int id)
 void SendPatchToSynth()
 {
     if (midi->SndPatch(&ab) < 0) {
-        Problem("SndPatch ACED");
+        SendProblem("SndPatch ACED");
         return;
     }
     if (midi->SndPatch(&vb) < 0) {
-        Problem("SndPatch VCED");
+        SendProblem("SndPatch VCED");
         return;
     }
     // A voice dump switches every operator on; the page may show some off.

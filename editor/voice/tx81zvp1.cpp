@@ -11,7 +11,9 @@
 #include "mpu_test.h"
 #include "msgbox.h"
 #include "opendlg.h"
+#include "printout.h"
 #include "problem.h"
+#include "sheet_export.h"
 #include "tx81zabo.h"
 #include "tx81zbkv.h"
 #include "tx81zdia.h"
@@ -69,9 +71,9 @@ public:
         ACED additional;
         Get(image, voice, additional);
         if (midi->SndPatch(&additional) < 0)
-            Problem("SndPatch ACED");
+            SendProblem("SndPatch ACED");
         else if (midi->SndPatch(&voice) < 0)
-            Problem("SndPatch VCED");
+            SendProblem("SndPatch VCED");
         else if (!v1->AllOperatorsOn())
             v1->UpdOpsNonMute();
     }
@@ -258,7 +260,8 @@ BOOL FrequencyCommand(HWND hDlg, WPARAM id, LPARAM lParam)
     return enter ? TRUE : FALSE;
 }
 
-// The bank commands; a voice chosen from the bank (result 1) is shown and sent.
+// The bank commands; a voice chosen from the bank (result 1) is shown and
+// sent. The title names the bank's file after each: the one Save Bank writes.
 void BankCommand(HWND hDlg, WPARAM id)
 {
     RecordChange change;
@@ -274,12 +277,10 @@ void BankCommand(HWND hDlg, WPARAM id)
     case CMD_SAVE_BANK_AS:
         v1->SaveVoice(&vb, &ab);
         WriteToAnotherBankFile(hDlg, &vb, &ab);
-        UpdateWindowName(hDlg, 1);
         break;
     case CMD_SAVE_BANK:
         v1->SaveVoice(&vb, &ab);
         WriteBankFile(hDlg, &vb, &ab);
-        UpdateWindowName(hDlg, 1);
         break;
     case CMD_CLOSE_BANK: CloseVoiceBankFile(); break;
     case CMD_SEND_BANK: SendBankFile(hDlg, &vb, &ab); break;
@@ -290,6 +291,7 @@ void BankCommand(HWND hDlg, WPARAM id)
         v1 = Reset_ScreenAndSynth(hDlg, v1, 1);
         change.Replaced();
     }
+    UpdateWindowName(hDlg, 1);
 }
 
 // The voice from the synth onto the page. The refresh shows every operator
@@ -308,6 +310,15 @@ void Receive(HWND hDlg)
     if (!allOnBefore)
         v1->UpdOpsNonMute();
     change.Replaced();
+}
+
+// The sheet of the voice as the page shows it, moves since the last save point included.
+void ExportSheet(HWND hDlg)
+{
+    VCED voice = vb;
+    ACED additional = ab;
+    v1->SaveVoice(&voice, &additional);
+    ExportSheetPdf(hDlg, SheetTitle(voice.voicename, sizeof voice.voicename), VoiceSheet(&voice, &additional));
 }
 
 void ShowPage2(HWND hDlg)
@@ -331,6 +342,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
     case ID_TRANSPOSE: v1->Transpose.IsUpdated(notification); break;
     case ID_PAGE: ShowPage2(hDlg); break;
     case CMD_PRINT: VoicePrint(&vb, &ab); break;
+    case CMD_EXPORT_PDF: ExportSheet(hDlg); break;
     case CMD_SEND:
         v1->SaveVoice(&vb, &ab);
         SendPatchToSynth();
@@ -433,6 +445,7 @@ void UpdateWindowName(HWND hDlg, int page)
     std::memcpy(name, vb.voicename, 10);
     name[10] = '\0';
     char title[150];
-    wsprintf(title, "TX81Z - Voice Editor  %.60s [%-10.10s]   Page %d of 2 %s", OpenName, name, page, CompareTitle());
+    wsprintf(title, "TX81Z - Voice Editor  %.60s [%-10.10s]   Page %d of 2 %s",
+             BankFileName(voice_librarian::VOICE_LIBRARY), name, page, CompareTitle());
     SetWindowText(hDlg, title);
 }

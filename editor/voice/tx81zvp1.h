@@ -17,7 +17,9 @@ BOOL VOICE_PAGE1(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam);
 VoicePage1* Reset_ScreenAndSynth(HWND hDlg, VoicePage1* page, int toSynth);
 // Where operator ix's (0..3, OP1..OP4) envelope is drawn on page 1, in pixels of its client area.
 RECT EnvelopeBox(HWND hDlg, int ix);
-// "TX81Z - Voice Editor  <bank file> [<voice name>]   Page <page> of 2 " as the dialog's title.
+// "TX81Z - Voice Editor  <bank file> [<voice name>]   Page <page> of 2 " as
+// the dialog's title; the bank file is the voice bank's, the one Save Bank
+// writes, by its name without the directory (nothing while it has none).
 void UpdateWindowName(HWND hDlg, int page);
 
 // The voice as the open pages show it: their controls over vb and ab.

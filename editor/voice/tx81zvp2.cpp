@@ -5,13 +5,16 @@
 
 #include "edit_session.h"
 #include "help.h"
+#include "printout.h"
 #include "problem.h"
+#include "sheet_export.h"
 #include "tx81zabo.h"
 #include "tx81zdia.h"
 #include "voice_inventions.h"
 #include "tx81zeff.h"
 #include "tx81zsys.h"
 #include "tx81zvp1.h"
+#include "tx81zvpr.h"
 
 VoicePage2* v2 = nullptr;
 
@@ -97,6 +100,14 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
         v2->SaveVoice(hDlg, &vb, &ab);
         ShowDiagram(hDlg);
         break;
+    case CMD_EXPORT_PDF: {
+        // The voice as both pages show it: page 1's moves went into vb and ab when this page opened.
+        VCED voice = vb;
+        ACED additional = ab;
+        v2->SaveVoice(hDlg, &voice, &additional);
+        ExportSheetPdf(hDlg, SheetTitle(voice.voicename, sizeof voice.voicename), VoiceSheet(&voice, &additional));
+        break;
+    }
     case CMD_ABOUT: ModalDialog("ABOUT", ABOUT_DIAL, hDlg); break;
     case CMD_HELP: Help(); break;
     default: break;

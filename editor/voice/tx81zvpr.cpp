@@ -1,6 +1,7 @@
 // The voice sheet: its lines, operator columns in the order OP1 .. OP4.
 #include "tx81zvpr.h"
 
+#include "note_names.h"
 #include "printout.h"
 #include "tx81zfil.h"
 #include "tx81zfmx.h"
@@ -14,20 +15,20 @@ constexpr const char* NoteTab[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G
 
 class Sheet {
 public:
-    explicit Sheet(Printout& printout) : printout_(printout) {}
+    explicit Sheet(std::string& out) : out_(out) {}
 
     void line(const char* format, int value)
     {
         char text[128];
         wsprintf(text, format, value);
-        printout_.Text(text);
+        out_ += text;
     }
-    void text(const char* text) { printout_.Text(text); }
+    void text(const char* text) { out_ += text; }
     void texts(const char* format, const char* const values[4])
     {
         char text[128];
         wsprintf(text, format, values[0], values[1], values[2], values[3]);
-        printout_.Text(text);
+        out_ += text;
     }
     // One number per operator, OP1 .. OP4, taken from its record slot.
     template <typename Record, typename Field>
@@ -38,14 +39,14 @@ public:
             values[ix] = record->op[fix(ix)].*field;
         char text[128];
         wsprintf(text, format, values[0], values[1], values[2], values[3]);
-        printout_.Text(text);
+        out_ += text;
     }
 
 private:
-    Printout& printout_;
+    std::string& out_;
 };
 
-void PrintOperators(Sheet& sheet, VCED* v, ACED* a)
+void PrintOperators(Sheet& sheet, const VCED* v, const ACED* a)
 {
     char frequencies[4][20];
     const char* shown[4];
@@ -80,7 +81,7 @@ void PrintOperators(Sheet& sheet, VCED* v, ACED* a)
     sheet.operators("Key veloc     : %12d %12d %12d %12d\n", v, &VCED_OP::kvs);
 }
 
-void PrintVoiceWide(Sheet& sheet, VCED* v, ACED* a)
+void PrintVoiceWide(Sheet& sheet, const VCED* v, const ACED* a)
 {
     sheet.text("\n\n[LFO]\n");
     sheet.line("Wave          : %d\n", v->lfw);
@@ -107,7 +108,7 @@ void PrintVoiceWide(Sheet& sheet, VCED* v, ACED* a)
     char number[8];
     const int transpose = v->trps;
     const int note = ((transpose % 12) + 12) % 12;
-    wsprintf(middleC, "Middle C      : %s%d\n", Entry(NoteTab, note, number), transpose / 12 + 1);
+    wsprintf(middleC, "Middle C      : %s%d\n", NoteText(Entry(NoteTab, note, number)).c_str(), transpose / 12 + 1);
     sheet.text(middleC);
     sheet.line("Reverb Rate   : %d\n", a->rev);
     sheet.text("------\n\n");
@@ -115,12 +116,10 @@ void PrintVoiceWide(Sheet& sheet, VCED* v, ACED* a)
 
 } // namespace
 
-void VoicePrint(VCED* v, ACED* a)
+std::string VoiceSheet(const VCED* v, const ACED* a)
 {
-    Printout printout;
-    if (!printout.IsOpen())
-        return;
-    Sheet sheet(printout);
+    std::string text;
+    Sheet sheet(text);
     char name[11];
     for (int k = 0; k < 10; ++k)
         name[k] = v->voicename[k];
@@ -132,4 +131,12 @@ void VoicePrint(VCED* v, ACED* a)
     sheet.line("Feedback      : %d\n", v->fbl);
     PrintOperators(sheet, v, a);
     PrintVoiceWide(sheet, v, a);
+    return text;
+}
+
+void VoicePrint(VCED* v, ACED* a)
+{
+    Printout printout;
+    if (printout.IsOpen())
+        printout.Text(VoiceSheet(v, a).c_str());
 }

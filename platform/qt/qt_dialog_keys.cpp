@@ -54,6 +54,26 @@ HWND DialogShowing(QObject* watched)
     return 0;
 }
 
+// The dialog, else the program's top-level window, that shows this widget:
+// the one whose keys it gets; 0 for a widget of any other window.
+HWND KeysWindowShowing(QObject* watched)
+{
+    if (const HWND dialog = DialogShowing(watched))
+        return dialog;
+    QWidget* widget = qobject_cast<QWidget*>(watched);
+    QtBackend* backend = QtBackend::current();
+    if (!widget || !backend)
+        return 0;
+    const QWidget* window = widget->window();
+    WindowManager& manager = WindowManager::instance();
+    for (HWND top : manager.windows()) {
+        const WindowRecord* record = manager.find(top);
+        if (record && record->kind == WindowKind::TopLevel && backend->widgetOf(top) == window)
+            return top;
+    }
+    return 0;
+}
+
 bool Typing()
 {
     return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
@@ -88,7 +108,7 @@ protected:
         if (type == QEvent::KeyRelease && keyEvent->isAutoRepeat())
             return QObject::eventFilter(watched, event);
         const WORD key = VirtualKey(keyEvent->key());
-        const HWND dialog = key ? DialogShowing(watched) : 0;
+        const HWND dialog = key ? KeysWindowShowing(watched) : 0;
         if (!dialog || ShowingLayerState::active())
             return QObject::eventFilter(watched, event);
         const KeyMotion motion = type == QEvent::KeyRelease ? KeyMotion::Release

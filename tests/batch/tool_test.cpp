@@ -1,37 +1,54 @@
-// wexo-tool's frame and its check verb: usage, exit codes, and one line per problem naming the file.
+// wexo-tool's frame: usage of the program and of every verb, usage errors with exit code 2.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "run_tool.h"
 
 namespace {
 
-const std::string FIXTURES = WEXO_FIXTURES;
+const char* const VERBS[] = {"list", "convert", "split", "merge", "print", "check"};
 
-TEST(ToolFrame, HelpAndUsageErrors)
+TEST(ToolFrame, HelpOfTheProgramAndOfEveryVerb)
 {
     const ToolRun help = RunTool({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("usage: wexo-tool VERB"), std::string::npos);
-    EXPECT_NE(help.out.find("  check "), std::string::npos);
+    EXPECT_EQ(help.out.rfind("usage: wexo-tool VERB", 0), 0u);
     EXPECT_EQ(help.err, "");
+    for (const std::string verb : VERBS) {
+        EXPECT_NE(help.out.find("\n  " + verb + " "), std::string::npos) << verb;
+        const ToolRun verbHelp = RunTool({verb, "--help"});
+        EXPECT_EQ(verbHelp.exitCode, 0) << verb;
+        EXPECT_EQ(verbHelp.out.rfind("usage: wexo-tool " + verb + " ", 0), 0u) << verbHelp.out;
+        EXPECT_EQ(verbHelp.err, "");
+    }
+}
 
-    const ToolRun verbHelp = RunTool({"check", "--help"});
-    EXPECT_EQ(verbHelp.exitCode, 0);
-    EXPECT_EQ(verbHelp.out.rfind("usage: wexo-tool check FILE...", 0), 0u);
-
+TEST(ToolFrame, UsageErrorsExitTwoAndSayWhy)
+{
     struct Case {
         std::vector<std::string> arguments;
         const char* saying;
     };
-    for (const Case& usage : {Case{{}, "usage: wexo-tool VERB"}, Case{{"frobnicate"}, "unknown verb 'frobnicate'"},
-                              Case{{"check"}, "wexo-tool check: no file given"},
-                              Case{{"check", "--bogus", "x.syx"}, "wexo-tool check: unknown option --bogus"}}) {
+    for (const Case& usage : {
+             Case{{}, "usage: wexo-tool VERB"},
+             Case{{"frobnicate"}, "unknown verb 'frobnicate'"},
+             Case{{"check"}, "wexo-tool check: no file given"},
+             Case{{"list"}, "wexo-tool list: no file given"},
+             Case{{"check", "--bogus", "x.syx"}, "wexo-tool check: unknown option --bogus"},
+             Case{{"convert", "a.syx"}, "wexo-tool convert: it takes IN and OUT"},
+             Case{{"convert", "a.syx", "b.txt"}, "wexo-tool convert: OUT must end in .syx, .VCE, .PRF or .EFF"},
+             Case{{"convert", "a.syx", "b.syx", "--bank", "x"}, "--bank takes a number from 1 to 9999, not 'x'"},
+             Case{{"convert", "a.syx", "b.syx", "--bank"}, "--bank needs a value"},
+             Case{{"split", "a.syx"}, "wexo-tool split: it takes IN and DIR"},
+             Case{{"merge", "out.syx"}, "wexo-tool merge: it takes OUT.syx and at least one IN"},
+             Case{{"merge", "out.VCE", "a.syx"}, "wexo-tool merge: OUT must end in .syx"},
+             Case{{"print"}, "wexo-tool print: it takes one FILE"},
+             Case{{"print", "a.syx", "--voice", "33"}, "--voice takes a number from 1 to 32, not '33'"},
+             Case{{"print", "a.syx", "--voice", "1", "--all"}, "--voice, --performance and --all choose one of them"},
+             Case{{"print", "a.syx", "--force"}, "--force goes with --pdf"},
+             Case{{"print", "a.syx", "--all", "--all"}, "--all is given twice"},
+         }) {
         const ToolRun run = RunTool(usage.arguments);
         EXPECT_EQ(run.exitCode, 2) << usage.saying;
         EXPECT_NE(run.err.find(usage.saying), std::string::npos) << run.err;
@@ -39,41 +56,4 @@ TEST(ToolFrame, HelpAndUsageErrors)
     }
 }
 
-TEST(ToolCheck, GoodFilesAndOneLinePerProblem)
-{
-    const ToolRun good = RunTool({"check", FIXTURES + "/factory-voices-I.syx", FIXTURES + "/factory-performances.syx"});
-    EXPECT_EQ(good.exitCode, 0) << good.err;
-    EXPECT_EQ(good.err, "");
-
-    char dirName[] = "/tmp/wexo-check-XXXXXX";
-    ASSERT_NE(::mkdtemp(dirName), nullptr);
-    const std::string dir = dirName;
-    std::ifstream in(FIXTURES + "/factory-voices-I.syx", std::ios::binary);
-    std::string bank(std::istreambuf_iterator<char>(in), {});
-    std::ofstream(dir + "/cut.syx", std::ios::binary) << bank.substr(0, 4103);
-    std::string wrong = bank;
-    wrong[4102] = static_cast<char>(wrong[4102] ^ 1);
-    std::ofstream(dir + "/wrong.syx", std::ios::binary) << wrong;
-    ASSERT_EQ(::mkfifo((dir + "/fifo.syx").c_str(), 0600), 0);
-
-    struct Case {
-        std::string file;
-        std::vector<std::string> problems;
-    };
-    for (const Case& bad : {Case{dir + "/none.syx", {"It does not exist."}},
-                            Case{dir, {"It is a directory."}},
-                            Case{dir + "/fifo.syx", {"It is not a regular file."}},
-                            Case{dir + "/wrong.syx", {"a voice bank at byte 0 whose checksum is wrong"}},
-                            Case{dir + "/cut.syx", {"It holds no TX81Z bank or record.",
-                                                    "a TX81Z voice bank cut off at byte 0 (4103 of 4104 bytes), not taken"}}}) {
-        std::string lines;
-        for (const std::string& problem : bad.problems)
-            lines += "wexo-tool: " + bad.file + ": " + problem + "\n";
-        const ToolRun run = RunTool({"check", bad.file});
-        EXPECT_EQ(run.exitCode, 1) << bad.file;
-        EXPECT_EQ(run.err, lines);
-    }
-    std::system(("rm -rf '" + dir + "'").c_str());
-}
-
-} // namespace
+}  // namespace

@@ -640,19 +640,22 @@ TEST_F(Tx81zSimulatorTest, PlayModeFollowsWhatWasEditedLast)
     }
 }
 
-TEST_F(Tx81zSimulatorTest, ProgramChangeInSingleModeCopiesAnInternalVoiceIntoTheEditVoice)
+TEST_F(Tx81zSimulatorTest, ProgramChangeInSingleModeCopiesTheVoiceOfItsNumberIntoTheEditVoice)
 {
     struct Case {
         const char* message;
         int receptionSetting;   // system byte 3: 0 off, 1 common, 2 individual
-        int slot;               // the voice memory slot that lands in the edit voice, -1 for none
+        const char* name;       // of the voice that lands in the edit voice, nullptr for none
+        int algorithm;          // its algorithm byte, -1 not checked
     };
     const Case cases[] = {
-        {"C0 05", 1, 5},
-        {"C0 1F", 2, 31},
-        {"C0 05", 0, -1},    // reception off
-        {"C1 05", 1, -1},    // not the basic receive channel
-        {"C0 20", 1, -1},    // A01: the presets are not held
+        {"C0 05", 1, "SIM VCE 06", 5},
+        {"C0 1F", 2, "SIM VCE 32", 7},
+        {"C0 05", 0, nullptr, -1},    // reception off
+        {"C1 05", 1, nullptr, -1},    // not the basic receive channel
+        {"C0 20", 1, "GrandPiano", -1},   // A01, a preset
+        {"C0 24", 1, "Elec Grand", -1},   // A05
+        {"C0 7F", 1, "DigiAnnie ", -1},   // C32, the last program
     };
     for (const Case& c : cases) {
         synth.resetToFactory();
@@ -660,14 +663,16 @@ TEST_F(Tx81zSimulatorTest, ProgramChangeInSingleModeCopiesAnInternalVoiceIntoThe
         synth.state().operatorMask = 0x03;
         const Tx81zState before = synth.state();
         send(c.message);
-        if (c.slot < 0) {
+        if (c.name == nullptr) {
             EXPECT_EQ(synth.state(), before) << c.message;
             continue;
         }
-        EXPECT_EQ(text(synth.state().vced, 77, 10), "SIM VCE " + std::string(c.slot < 9 ? "0" : "") + std::to_string(c.slot + 1))
-            << c.message;
-        EXPECT_EQ(synth.state().vced[52], c.slot % 8) << c.message;   // the slot's algorithm
+        EXPECT_EQ(text(synth.state().vced, 77, 10), c.name) << c.message;
+        if (c.algorithm >= 0) {
+            EXPECT_EQ(synth.state().vced[52], c.algorithm) << c.message;   // the slot's algorithm
+        }
         EXPECT_EQ(synth.state().operatorMask, 0x0F);
+        EXPECT_EQ(synth.state().vmem, before.vmem) << "the voice memory stays as it was";
     }
 }
 

@@ -94,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"a CRLF tail", joined({Voices(), fromHex("0D 0A")}), "crlf.syx", 1, 0, "", "It is a voice bank: open it in the voice editor."},
         Shape{"no F7", Cut(Voices(), 4103), "short.syx", 0, 0, "It ends before the bank does (4103 of 4104 bytes).", "It holds no performance bank."},
         Shape{"cut off mid-way", Cut(Voices(), 2000), "half.syx", 0, 0, "It ends before the bank does (2000 of 4104 bytes).", "It holds no performance bank."},
+        Shape{"no end byte", WithByte(Voices(), 4103, 0x00), "noend.syx", 0, 0, "It has no end byte (F7) after the bank.", "It holds no performance bank."},
+        Shape{"one byte too many", joined({Cut(Voices(), 4103), fromHex("00 F7")}), "long.syx", 0, 0, "It is longer than the bank (4105 of 4104 bytes).", "It holds no performance bank."},
+        Shape{"a performance bank cut short", Cut(Performances(), 2449), "cut.syx", 0, 0, "It holds no voice bank.", "It ends before the bank does (2449 of 2450 bytes)."},
         Shape{"a byte with the top bit set", WithByte(Voices(), 100, 0x90), "hot.syx", 0, 0, "It holds bytes inside the bank that no MIDI message can hold.", "It holds no performance bank."},
         Shape{"a raw body", Body(Voices()), "raw.bin", 1, 0, "", "It is a voice bank: open it in the voice editor."},
         Shape{"an empty file", Bytes{}, "empty.syx", 0, 0, "It is empty.", "It is empty."},
@@ -172,6 +175,29 @@ TEST(FileContents, SingleVoiceIsItsVcedWithTheAcedBesideIt)
     EXPECT_TRUE(alone.records.empty());
     ASSERT_EQ(alone.notTaken.size(), 1u);
     EXPECT_EQ(WhyNoRecordOf(alone, RecordKind::Voice, acedDump.size()), "It holds no single voice.");
+}
+
+TEST(FileContents, BankEntriesAreNamedWhereTheirSlotsKeepThem)
+{
+    const Bytes voices = Body(Voices());
+    const Bytes performanceDump = Performances();
+    const Bytes pmem(performanceDump.begin() + 16, performanceDump.begin() + 16 + 2432);
+    Bytes effects(EFFECT_BANK_SIZE, 0x11);
+    const std::string effectName = "Hall  \x01 XY";   // a control byte among the letters
+    std::copy(effectName.begin(), effectName.end(), effects.begin() + 31 * 65 + 55);
+    effects[3 * 65 + 55] = 'A';
+    effects[3 * 65 + 56] = 0;   // a name ended early
+    struct Case {
+        RecordKind bank;
+        const Bytes* data;
+        std::size_t entry;
+        const char* name;
+    };
+    for (const Case& c : {Case{RecordKind::VoiceBank, &voices, 0, "GrandPiano"}, Case{RecordKind::VoiceBank, &voices, 31, "Hand Drum "},
+                          Case{RecordKind::PerformanceBank, &pmem, 0, "AcustcGuit"}, Case{RecordKind::PerformanceBank, &pmem, 31, "SINGLE    "},
+                          Case{RecordKind::EffectBank, &effects, 31, "Hall  ? XY"}, Case{RecordKind::EffectBank, &effects, 3, "A"},
+                          Case{RecordKind::VoiceBank, &voices, 32, ""}, Case{RecordKind::Voice, &voices, 0, ""}})
+        EXPECT_EQ(BankEntryName(c.bank, *c.data, c.entry), c.name) << RecordKindWords(c.bank) << " " << c.entry;
 }
 
 TEST(FileContents, ForeignMessagesAreNamedWhereTheyStand)

@@ -141,7 +141,9 @@ TEST_F(JackLinkTest, SendsToAPortThatHasGoneFail)
     EXPECT_EQ(link.SndPatch(&voice), -1);
     MidiParam(39, GROUP_VCED).SendParam(3);
     ASSERT_EQ(TheHeadlessBackend().boxes().size(), 1u);
-    EXPECT_EQ(TheHeadlessBackend().boxes()[0].text, "SndData Parameter");
+    const std::string& shown = TheHeadlessBackend().boxes()[0].text;
+    EXPECT_EQ(shown.substr(0, shown.find('\n')), "SndData Parameter");
+    EXPECT_NE(shown.find("\nThe MIDI port takes nothing: it has gone"), std::string::npos) << shown;
 }
 
 // Send Bank through the whole program's path: the bank to tx81z-sim, back, compared.

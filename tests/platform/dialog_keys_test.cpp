@@ -147,6 +147,27 @@ TEST_F(DialogKeysTest, TheTableGoesWithItsDialogOrWhenTakenAway)
     EXPECT_TRUE(commands.empty());
 }
 
+// A main window takes keys for its menu's commands as a dialog does; a
+// control takes none.
+TEST_F(DialogKeysTest, ATopLevelWindowTakesKeysAndAControlNone)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = [](HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        return DefWindowProc(hWnd, message, wParam, lParam);
+    };
+    wc.lpszClassName = "KeysWindow";
+    RegisterClass(&wc);
+    const HWND window = CreateWindow("KeysWindow", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, 0, nullptr);
+    const HWND control = CreateWindow("button", "", WS_CHILD, 0, 0, 20, 10, window, static_cast<HMENU>(7), 0, nullptr);
+    SetDialogKeys(window, KEYS, static_cast<int>(std::size(KEYS)));
+    SetDialogKeys(control, KEYS, static_cast<int>(std::size(KEYS)));
+    EXPECT_TRUE(UserDialogKey(window, 'Z', FCONTROL, KeyMotion::Press, false));
+    EXPECT_FALSE(UserDialogKey(window, 'Q', FCONTROL, KeyMotion::Press, false)) << "not in its table";
+    EXPECT_FALSE(UserDialogKey(control, 'Z', FCONTROL, KeyMotion::Press, false));
+    EnableWindow(window, FALSE);   // a dialog in front of it
+    EXPECT_FALSE(UserDialogKey(window, 'Z', FCONTROL, KeyMotion::Press, false));
+}
+
 TEST_F(DialogKeysTest, TypingIsAnEditBoxWithTheFocus)
 {
     std::vector<bool> typing;

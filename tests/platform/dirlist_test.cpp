@@ -103,6 +103,19 @@ TEST_F(DirListTest, WildcardsMatchLongNamesAndNamesTooLongToOpenAreLeftOut)
     EXPECT_EQ(Lines(), (std::vector<std::string>{"bank.vce", "[..]", "[sub]"}));
 }
 
+TEST_F(DirListTest, PatternsSeparatedBySemicolonsListTheFilesOfEach)
+{
+    Make("factory.SYX");
+    Make("mine.syx");
+    EXPECT_TRUE(List("*.VCE;*.syx"));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"bank.vce", "factory.SYX", "mine.syx", "OTHER.VCE", "[..]", "[sub]"}));
+    EXPECT_TRUE(List("*.txt;;"));   // an empty pattern among them matches nothing
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"notes.txt", "[..]", "[sub]"}));
+    EXPECT_TRUE(List("sub/*.txt;*.VCE"));   // the directory part is entered once, for all of them
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"inner.vce", "[..]", "[deeper]"}));
+    EXPECT_EQ(patternLeft_, "*.txt;*.VCE");
+}
+
 std::string SeparatorCaseName(std::size_t index)
 {
     static constexpr const char* names[] = {"Backslash", "Slash", "BothWithDots"};

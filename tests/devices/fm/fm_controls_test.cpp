@@ -129,6 +129,73 @@ TEST(FmControlsTest, PortamentoGlidesFromTheLastNote)
     }
 }
 
+TEST(FmControlsTest, AGlideCutShortGoesOnFromThePitchItHadReached)
+{
+    // Portamento time 70, about 10 semitones a second: A3 to A5 takes 2.4 s.
+    // Half way A5 goes: mono glides back to the A3 still held, poly plays
+    // A3 anew, and either starts from where the glide was.
+    struct Case {
+        int mono, mode;
+    };
+    const Case cases[] = {{1, 1}, {1, 0}, {0, 0}};
+    const int A5 = 93;
+    for (const Case& c : cases) {
+        EngineRig rig;
+        rig.playVoice(TestVoice().set(MO, c.mono).set(FTP, c.mode).set(PORT, 70));
+        rig.noteOn(A3);
+        if (!c.mono)
+            rig.noteOff(A3);
+        rig.left(0.1);
+        rig.noteOn(A5);
+        std::vector<float> sound = rig.left(1.2);
+        rig.noteOff(A5);
+        if (!c.mono)
+            rig.noteOn(A3);
+        const std::vector<float> back = rig.left(2.0);
+        sound.insert(sound.end(), back.begin(), back.end());
+
+        std::vector<double> pitch;   // each 10 ms
+        const std::size_t frames = static_cast<std::size_t>(0.01 * TEST_RATE);
+        for (std::size_t start = 0; start + frames <= sound.size(); start += frames)
+            pitch.push_back(Cents(FrequencyOf(std::span<const float>(sound).subspan(start, frames)), 440));
+        const std::string label = c.mono ? (c.mode ? "mono fingered" : "mono full time") : "poly full time";
+        double widest = 0;
+        for (std::size_t k = 1; k < pitch.size(); ++k)
+            widest = std::max(widest, std::abs(pitch[k] - pitch[k - 1]));
+        EXPECT_LT(widest, 50) << label << ": a jump of more than a quarter tone";
+        EXPECT_NEAR(pitch[129], 1200, 300) << label << ": half way";
+        EXPECT_NEAR(pitch.back(), 0, 2) << label << ": back on A3";
+    }
+}
+
+TEST(FmControlsTest, PolyPortamentoMode1GlidesOnlyOverNotesTheSustainPedalHolds)
+{
+    // Sustain-key pitch retain: with the pedal down the held A2 keeps its
+    // pitch and A3 glides up from it; without the pedal A3 starts on its own.
+    const int A2 = 57;
+    for (bool pedal : {false, true}) {
+        EngineRig rig;
+        rig.playVoice(TestVoice().set(FTP, 1).set(PORT, 50));
+        if (pedal)
+            rig.send({0xB0, 64, 127});
+        rig.noteOn(A2);
+        rig.left(0.1);
+        rig.noteOff(A2);
+        rig.left(0.05);
+        rig.noteOn(A3);
+        const std::vector<float> sound = rig.left(1.0);
+        const auto early = std::span<const float>(sound).first(2400);        // its first 50 ms
+        const auto late = std::span<const float>(sound).subspan(38400);      // after 0.8 s
+        const double glideDb = Decibels(AmplitudeAt(early, 440) / AmplitudeAt(late, 440));
+        if (pedal) {
+            EXPECT_LT(glideDb, -20) << "A3 starts far from its own pitch";
+            EXPECT_GT(Decibels(AmplitudeAt(late, 220)), -20) << "the held A2 keeps sounding at its pitch";
+        } else {
+            EXPECT_NEAR(glideDb, 0, 1) << "without the pedal no glide";
+        }
+    }
+}
+
 TEST(FmControlsTest, TheLfoModulatesPitchAndTheOperatorsWithAmplitudeModulation)
 {
     struct Case {

@@ -40,7 +40,7 @@ TEST(FmEnvelopeTest, AttackRate31IsAtFullLevelWithinOneMillisecond)
 TEST(FmEnvelopeTest, SmallerAttackRatesAreSlowerStepByStep)
 {
     double before = 0;
-    for (int rate : {31, 28, 25, 22, 19, 16, 13}) {
+    for (int rate : {31, 25, 22, 19, 16, 13}) {   // from AR 28 on the attack is within one control step
         EngineRig rig;
         rig.playVoice(FastSine().op(0, AR, rate));
         rig.noteOn(69);
@@ -49,6 +49,28 @@ TEST(FmEnvelopeTest, SmallerAttackRatesAreSlowerStepByStep)
         before = seconds;
     }
     EXPECT_GT(before, 0.05);   // AR 13 takes a good part of a second
+}
+
+TEST(FmEnvelopeTest, AnAttackFromSilenceIsAboutThirteenTimesFasterThanAFullDecayAtTheSameRate)
+{
+    // The chips' integer attack steps make it 12 to 14 times as fast.
+    constexpr int RATE = 10;
+    const double top = TopLevel();
+    EngineRig attack;
+    attack.playVoice(FastSine().op(0, AR, RATE));
+    attack.noteOn(69);
+    const std::vector<double> rising = PeaksOver(attack.left(1.0), 48);
+    EngineRig decay;
+    decay.playVoice(FastSine().op(0, D1R, RATE).op(0, D1L, 0));
+    decay.noteOn(69);
+    const std::vector<double> falling = PeaksOver(decay.left(4.0), 48);
+    const auto firstWindow = [](const std::vector<double>& peaks, auto reached) {
+        const auto at = std::find_if(peaks.begin(), peaks.end(), reached);
+        return static_cast<double>(at - peaks.begin()) * 48 / TEST_RATE;
+    };
+    const double attackSeconds = firstWindow(rising, [&](double peak) { return Decibels(peak / top) > -0.1; });
+    const double halfDecaySeconds = firstWindow(falling, [&](double peak) { return Decibels(peak / top) < -48; });
+    EXPECT_NEAR(2 * halfDecaySeconds / attackSeconds, 13, 1.5) << attackSeconds << " s against " << 2 * halfDecaySeconds;
 }
 
 TEST(FmEnvelopeTest, Decay1LevelHoldsWhereItIsSetAndDecay2GoesOnFromThere)
@@ -108,6 +130,30 @@ TEST(FmEnvelopeTest, EgShiftKeepsTheLevelWithinItsRangeOfTheTop)
         const std::vector<float> sound = rig.left(1.5);
         EXPECT_GT(LevelAt(sound, 1.4, top), -c.range - 0.5) << c.range;
         EXPECT_LT(LevelAt(sound, 1.4, top), -c.range + 3) << c.range;
+    }
+}
+
+TEST(FmEnvelopeTest, AnEgShiftedReleaseFadesToItsFloorAndRestsThere)
+{
+    const double top = TopLevel();
+    struct Case {
+        int shift;
+        double floor;   // dB
+    };
+    for (const Case& c : {Case{3, 12}, Case{2, 24}, Case{1, 48}}) {
+        EngineRig rig;
+        rig.playVoice(FastSine().op(0, RR, 10).extra(0, EGSFT, c.shift));
+        rig.noteOn(69);
+        rig.left(0.05);
+        rig.noteOff(69);
+        const std::vector<float> tail = rig.left(2.0);
+        const std::vector<double> peaks = PeaksOver(tail, 48);   // each millisecond
+        double steepest = 0;
+        for (std::size_t k = 1; k < peaks.size(); ++k)
+            steepest = std::max(steepest, Decibels(peaks[k - 1] / top) - Decibels(peaks[k] / top));
+        EXPECT_LT(steepest, 1) << c.floor << " dB: the release steps down";
+        EXPECT_NEAR(LevelAt(tail, 1.0, top), -c.floor, 1) << c.floor << " dB";
+        EXPECT_NEAR(LevelAt(tail, 1.9, top), -c.floor, 1) << c.floor << " dB";
     }
 }
 

@@ -70,19 +70,39 @@ TEST(FmSoundTest, FixedOperatorsSoundAtTheHertzTheirTextShowsOnEveryKey)
         }
 }
 
-TEST(FmSoundTest, MasterTuneAndDetuneMoveThePitch)
+TEST(FmSoundTest, MasterTuneMovesThePitch)
 {
     EngineRig rig;
     rig.setSystem(0, 96);   // +32 steps of 100/64 cent: +50 cents
     rig.playVoice(TestVoice());
     rig.noteOn(A3);
     EXPECT_NEAR(Cents(FrequencyOf(rig.left(0.5)), 440), 50, 1);
+}
 
-    const double up = Cents(FrequencyOf(Steady(TestVoice().op(0, DET, 6))), 440);
-    const double down = Cents(FrequencyOf(Steady(TestVoice().op(0, DET, 0))), 440);
-    EXPECT_GT(up, 2);
-    EXPECT_LT(up, 20);
-    EXPECT_NEAR(down, -up, 0.5);
+TEST(FmSoundTest, DetuneIsTheChipsKeyDependentOffset)
+{
+    // The OPM-family detune adds its table's steps of 3.58 MHz / 64 / 2^20
+    // (0.0533 Hz) to the key's frequency: in cents more low on the keyboard
+    // than high up, and 0 for the first step of the lowest keys.
+    struct Case {
+        int key, detune;
+        double cents;
+    };
+    const Case cases[] = {
+        {36, 3, 4.23},    // C1: key code 7, 3 steps
+        {60, 1, 0.71},    // C3: key code 15, 2, 5 and 7 steps
+        {60, 2, 1.76},
+        {60, 3, 2.47},
+        {60, -3, -2.47},
+        {96, 3, 0.88},    // C6: key code 27, 20 steps
+        {24, 1, 0},       // C0: key code 3, no step
+        {60, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const TestVoice voice = TestVoice().op(0, DET, 3 + c.detune);
+        const double cents = Cents(FrequencyOf(Steady(voice, c.key, 0.5)), KeyHertz(c.key));
+        EXPECT_NEAR(cents, c.cents, 0.05) << "key " << c.key << " detune " << c.detune;
+    }
 }
 
 TEST(FmSoundTest, EachWaveCarriesTheHarmonicsItsShapeImplies)
@@ -146,6 +166,61 @@ TEST(FmSoundTest, AModulatorAddsHarmonicsThatGrowWithItsLevel)
             EXPECT_GT(harmonics, before * 1.5) << level;
         }
         before = harmonics;
+    }
+}
+
+namespace {
+
+// The phase deviation (radians) whose Bessel sidebands fit the measured
+// amplitudes best: a sine carrier at `carrier` Hz modulated by a sine at
+// `modulator` Hz has partials at |carrier + n modulator| of |J_n(deviation)|.
+double DeviationOf(std::span<const float> sound, double carrier, double modulator)
+{
+    constexpr int WIDEST = 36;
+    std::vector<double> measured;
+    double power = 0;
+    for (int n = -WIDEST; n <= WIDEST; ++n) {
+        measured.push_back(AmplitudeAt(sound, std::abs(carrier + n * modulator)));
+        power += measured.back() * measured.back();
+    }
+    for (double& amplitude : measured)
+        amplitude /= std::sqrt(power);
+    const auto misfit = [&](double deviation) {
+        double sum = 0;
+        for (int n = -WIDEST; n <= WIDEST; ++n)
+            sum += std::pow(measured[static_cast<std::size_t>(n + WIDEST)] -
+                                std::abs(std::cyl_bessel_j(std::abs(n), deviation)), 2);   // |J_-n| = |J_n|
+        return sum;
+    };
+    // Every 0.1 radians up to 30, then every 0.001 around the best of those.
+    double best = 0.1, least = misfit(best);
+    for (double step : {0.1, 0.001}) {
+        const double from = std::max(step, best - 200 * step), to = step == 0.1 ? 30.0 : best + 200 * step;
+        for (double deviation = from; deviation <= to; deviation += step) {
+            const double m = misfit(deviation);
+            if (m < least) {
+                least = m;
+                best = deviation;
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+TEST(FmSoundTest, AModulatorAtFullOutputSwingsItsCarriersPhaseByFourCycles)
+{
+    // ALG 1: OP2 at ratio 3.00 modulates OP1 at 1.00, so that no two
+    // sidebands share a frequency; on A0 they all stay far below Nyquist.
+    // The chips' scale: 8 pi at output level 99, 0.75 dB less a step below.
+    const int A0 = 33;
+    const double pi = 3.14159265358979323846;
+    for (int level : {99, 90, 80}) {
+        const TestVoice voice = TestVoice().set(ALG, 0).op(1, OUT, level).op(1, FREQ, 10);
+        const double expected = 8 * pi * std::pow(10, -0.75 * (99 - level) / 20);
+        const double measured = DeviationOf(Steady(voice, A0, 0.2), KeyHertz(A0), 3 * KeyHertz(A0));
+        EXPECT_NEAR(measured / expected, 1, 0.02) << "output level " << level << ": " << measured << " rad";
     }
 }
 

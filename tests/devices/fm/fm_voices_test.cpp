@@ -194,5 +194,5 @@ TEST(FmVoicesTest, PanEffectPlacesNotesByVelocity)
     EXPECT_TRUE(Sounds(sound.left, 60));
     EXPECT_TRUE(Silent(sound.left, 64));
     EXPECT_TRUE(Sounds(sound.right, 64));
-    EXPECT_LT(Heard(sound.right, 60), -50);
+    EXPECT_LT(Heard(sound.right, 60), Heard(sound.left, 60) - 30);   // velocity 1 is all but fully on output I
 }

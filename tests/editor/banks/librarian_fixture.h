@@ -52,6 +52,7 @@ protected:
     {
         OpenName[0] = SaSaveName[0] = '\0';
         DefPath[0] = SaDefPath[0] = '\0';
+        DefMoreSpec[0] = SaDefMoreSpec[0] = '\0';
         std::snprintf(DefSpec, FILE_SPEC_SIZE, "*.*");
         std::snprintf(SaDefSpec, FILE_SPEC_SIZE, "*.*");
         std::snprintf(DefExt, FILE_EXT_SIZE, ".xxx");

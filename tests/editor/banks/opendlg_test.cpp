@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "librarian_fixture.h"
+#include "tx81zbke.h"
+#include "tx81zbkp.h"
 #include "wcl.h"
 
 namespace {
@@ -48,6 +50,117 @@ TEST_F(OpenDialogTest, ListsThePatternWithoutRegardToCaseAndTheDirectoriesToWalk
     EXPECT_EQ(pattern, "*.VCE");
     EXPECT_EQ(fs::path(directory), dir.path());
     EXPECT_EQ(title, "Open File");
+}
+
+// The bulk dumps a bank opens from are listed with the bank files, in every
+// directory walked to, while the field keeps the caller's pattern; a pattern
+// the user types is listed alone.
+TEST_F(OpenDialogTest, TheFilesOfTheFurtherPatternAreListedUntilTheUserTypesOne)
+{
+    std::snprintf(DefMoreSpec, FILE_SPEC_SIZE, "*.syx");
+    dir.write("factory.SYX", "x");
+    dir.write("mine.syx", "x");
+    dir.write("sub/deep.syx", "x");
+    Lines first, walked, typed;
+    std::string field;
+    then([&] {
+        first = lines(FILE_DLG_FILES);
+        field = text(FILE_DLG_NAME);
+        UserSelect(item(FILE_DLG_FILES), lineOf(FILE_DLG_FILES, "[sub]"), false);
+    });
+    then([&] {
+        walked = lines(FILE_DLG_FILES);
+        UserSelect(item(FILE_DLG_FILES), lineOf(FILE_DLG_FILES, "[..]"), false);
+    });
+    type(FILE_DLG_NAME, "*.VCE");
+    click(IDOK);
+    then([&] { typed = lines(FILE_DLG_FILES); });
+    click(IDCANCEL);
+    EXPECT_EQ(run(), 2);
+    EXPECT_EQ(first, (Lines{"bank.vce", "factory.SYX", "mine.syx", "OTHER.VCE", "[..]", "[sub]"}));
+    EXPECT_EQ(field, "*.VCE");
+    EXPECT_EQ(walked, (Lines{"deep.syx", "[..]"}));
+    EXPECT_EQ(typed, (Lines{"bank.vce", "OTHER.VCE", "[..]", "[sub]"}));
+    EXPECT_STREQ(DefMoreSpec, "");
+}
+
+// A directory's name and Enter go into that directory, as a click on it in
+// the list does; a file's name there is then taken from it.
+TEST_F(OpenDialogTest, ADirectoryNameTypedIsEnteredAndTheDialogStaysOpen)
+{
+    fs::create_directory(dir.file("sub/banks.old"));
+    dir.write("sub/deep.VCE", "x");
+    const struct {
+        const char* typed;
+        bool directory;
+    } cases[] = {{"sub", true}, {"sub/", true}, {"sub\\", true}, {"SUB", false}};   // no SUB in this case
+    for (const auto& c : cases) {
+        fs::current_path(dir.path());
+        Lines listed;
+        std::string field;
+        type(FILE_DLG_NAME, c.typed);
+        click(IDOK);
+        if (!c.directory) {
+            EXPECT_EQ(run(), 1) << c.typed << ": a name, taken with its extension";
+            EXPECT_STREQ(OpenName, "SUB.VCE");
+            continue;
+        }
+        then([&] {
+            listed = lines(FILE_DLG_FILES);
+            field = text(FILE_DLG_NAME);
+        });
+        click(IDCANCEL);
+        EXPECT_EQ(run(), 2) << c.typed;
+        EXPECT_EQ(listed, (Lines{"deep.VCE", "[..]", "[banks.old]"})) << c.typed;
+        EXPECT_EQ(field, "*.VCE") << c.typed;
+        EXPECT_EQ(fs::current_path(), dir.path() / "sub") << c.typed;
+    }
+    fs::current_path(dir.path() / "sub");
+    type(FILE_DLG_NAME, "banks.old");   // a point in it: still a directory, no extension added
+    click(IDOK);
+    type(FILE_DLG_NAME, "..");
+    click(IDOK);
+    type(FILE_DLG_NAME, "deep");
+    click(IDOK);
+    EXPECT_EQ(run(), 1);
+    EXPECT_STREQ(OpenName, "deep.VCE");
+    EXPECT_EQ(fs::current_path(), dir.path() / "sub");
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
+}
+
+// Open Bank and Save Bank As list the bulk dumps a bank opens from and saves
+// as (the voice and performance banks' .syx files); effects have none.
+TEST_F(OpenDialogTest, EachLibraryListsItsBankFilesAndTheDumpsItOpens)
+{
+    dir.write("factory.syx", "x");
+    dir.write("mine.PRF", "x");
+    dir.write("live.EFF", "x");
+    const struct {
+        const char* kind;
+        const BankLibrary& library;
+        Lines listed;
+    } cases[] = {
+        {"voices", voice_librarian::VOICE_LIBRARY, {"bank.vce", "factory.syx", "OTHER.VCE", "[..]", "[sub]"}},
+        {"performances", perf_librarian::PERF_LIBRARY, {"factory.syx", "mine.PRF", "[..]", "[sub]"}},
+        {"effects", effect_librarian::EFFECT_LIBRARY, {"live.EFF", "[..]", "[sub]"}},
+    };
+    for (const auto& c : cases) {
+        Lines opening, saving;
+        then([&] {
+            opening = lines(FILE_DLG_FILES);
+            UserClick(item(IDCANCEL));
+        });
+        then([&] {
+            saving = lines(FILE_DLG_FILES);
+            UserClick(item(IDCANCEL));
+        });
+        InsideEditor([&](HWND hDlg) {
+            EXPECT_EQ(OpenBankFile(c.library, hDlg), 2) << c.kind;
+            EXPECT_FALSE(SaveBankAs(c.library, hDlg)) << c.kind;
+        });
+        EXPECT_EQ(opening, c.listed) << c.kind;
+        EXPECT_EQ(saving, c.listed) << c.kind;
+    }
 }
 
 TEST_F(OpenDialogTest, TheChosenNameGetsTheDefaultExtensionOnlyWithoutAPoint)

@@ -99,6 +99,30 @@ TEST_F(SaveAsDialogTest, WalkingIntoADirectoryAndPickingAFileSavesThere)
     EXPECT_STREQ(SaDefPath, "");
 }
 
+// A directory's name and Enter enter it, listing the bank files and the bulk
+// dumps there; the name typed next is saved in it.
+TEST_F(SaveAsDialogTest, ADirectoryNameTypedIsEnteredWithItsBankFilesAndDumps)
+{
+    std::snprintf(SaDefMoreSpec, FILE_SPEC_SIZE, "*.syx");
+    dir.write("sub/live.SYX", "x");
+    Lines listed;
+    std::string field;
+    type(FILE_DLG_NAME, "sub");
+    click(IDOK);
+    then([&] {
+        listed = lines(FILE_DLG_FILES);
+        field = text(FILE_DLG_NAME);
+    });
+    type(FILE_DLG_NAME, "fresh");
+    click(IDOK);
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(listed, (Lines{"inner.vce", "live.SYX", "[..]"}));
+    EXPECT_EQ(field, "*.VCE");
+    EXPECT_STREQ(SaSaveName, "fresh.VCE");
+    EXPECT_EQ(fs::current_path(), dir.path() / "sub");
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty()) << "a directory is no file to replace";
+}
+
 TEST_F(SaveAsDialogTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
 {
     for (const bool doubleClick : {false, true}) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_hints.h"
 #include "librarian_fixture.h"
 #include "record_bytes.h"
 
@@ -468,20 +469,15 @@ TEST_F(PerfLibrarianTest, APerformanceBulkDumpOpensAsTheBankAndStaysADump)
 TEST_F(PerfLibrarianTest, ADamagedPerformanceBulkDumpIsRefusedAndChangesNothing)
 {
     const std::string dump = FixtureBytes("factory-performances.syx");
-    std::string wrongSum = dump;
-    wrongSum[dump.size() - 2] = static_cast<char>((wrongSum[dump.size() - 2] + 1) & 0x7F);
     std::string noEnd = dump;
     noEnd.back() = 0x00;
-    std::string changedByte = dump;
-    changedByte[100] = static_cast<char>(changedByte[100] ^ 0x01);
     const struct {
         const char* label;
         std::string bytes;
-    } cases[] = {{"wrong checksum", wrongSum},
-                 {"one byte changed", changedByte},
-                 {"cut short", dump.substr(0, dump.size() - 1)},
-                 {"cut inside the bank", dump.substr(0, 1000)},
-                 {"no end byte", noEnd}};
+        const char* why;
+    } cases[] = {{"cut short", dump.substr(0, dump.size() - 1), "It ends before the bank does (2449 of 2450 bytes)."},
+                 {"cut inside the bank", dump.substr(0, 1000), "It ends before the bank does (1000 of 2450 bytes)."},
+                 {"no end byte", noEnd, "It has no end byte (F7) after the bank."}};
     for (const auto& c : cases) {
         TheHeadlessBackend().clearBoxes();
         init_perf(&pmem_bnk);
@@ -491,9 +487,40 @@ TEST_F(PerfLibrarianTest, ADamagedPerformanceBulkDumpIsRefusedAndChangesNothing)
         type(FILE_DLG_NAME, "bank.syx");
         click(IDOK);
         EXPECT_EQ(open(), -1) << c.label;
-        EXPECT_EQ(texts(), (Lines{"Cannot read bank file bank.syx"})) << c.label;
+        EXPECT_EQ(texts(), (Lines{std::string("Cannot read bank file bank.syx\n") + c.why})) << c.label;
         EXPECT_TRUE(BankBytes() == before) << c.label;
         EXPECT_STREQ(MyFileName, "kept.PRF") << c.label;
+    }
+}
+
+TEST_F(PerfLibrarianTest, ABankWhoseChecksumIsWrongOpensAsItIsWithAWord)
+{
+    const std::string dump = FixtureBytes("factory-performances.syx");
+    std::string wrongSum = dump;
+    wrongSum[dump.size() - 2] = static_cast<char>((wrongSum[dump.size() - 2] + 1) & 0x7F);
+    std::string changedByte = dump;
+    changedByte[100] = static_cast<char>(changedByte[100] ^ 0x01);
+    const struct {
+        const char* label;
+        std::string bytes;
+    } cases[] = {{"wrong checksum", wrongSum}, {"one byte changed", changedByte}};
+    for (const auto& c : cases) {
+        ResetPerfLibrarian();
+        TheHeadlessBackend().clearBoxes();
+        dir.write("bank.syx", c.bytes);
+        EXPECT_EQ(openAndPick("bank.syx", 0), 1) << c.label;
+        EXPECT_EQ(texts(), (Lines{"The bank's checksum is wrong: the file may be damaged. Its performances are shown as they are."}))
+            << c.label;
+        EXPECT_TRUE(BankBytes() == c.bytes.substr(16, PMEM_BYTES)) << c.label;
+        save();   // the next save writes a checksum that adds up
+        const std::string saved = dir.read("bank.syx");
+        ASSERT_EQ(saved.size(), dump.size()) << c.label;
+        unsigned sum = 0;
+        for (std::size_t k = 6; k < saved.size() - 2; ++k)   // the name and the performances
+            sum += static_cast<unsigned char>(saved[k]);
+        EXPECT_EQ(static_cast<unsigned char>(saved[saved.size() - 2]), (0x100 - (sum & 0xFF)) & 0x7F) << c.label;
+        EXPECT_TRUE(saved.substr(0, 16 + PMEM_BYTES) == c.bytes.substr(0, 16 + PMEM_BYTES)) << c.label;
+        EXPECT_EQ(texts().size(), 1u) << c.label << ": said once";
     }
 }
 
@@ -534,8 +561,9 @@ TEST_F(PerfLibrarianTest, TransferFailuresAreShownAndChangeNothing)
     TheMachine().setInterfacePresent(false);
     EXPECT_EQ(send(), 2);
     EXPECT_EQ(receive(), 2);
-    EXPECT_EQ(texts(), (Lines{"Sending the bank replaces the 32 performances of the TX81Z.", "Cannot send bank file",
-                              "Cannot receive bank file"}));
+    EXPECT_EQ(texts(), (Lines{"Sending the bank replaces the 32 performances of the TX81Z.",
+                              std::string("Cannot send bank file") + NO_INTERFACE_HINT,
+                              std::string("Cannot receive bank file") + NO_INTERFACE_HINT}));
     EXPECT_TRUE(BankBytes() == before);
 }
 

@@ -21,6 +21,7 @@
 
 #include "initvoice.h"
 #include "answer_hints.h"
+#include "choose_bank.h"
 #include "librarian_fixture.h"
 #include "ordinary_user.h"
 #include "record_bytes.h"
@@ -688,8 +689,10 @@ TEST_F(VoiceLibrarianTest, EachVoiceKeepsItsCommentWhileTheListMovesAlsoAfterCan
     EXPECT_EQ(backOnFirst, "first");
     EXPECT_EQ(backOnSixth, "sixth");
     EXPECT_STREQ(cmt->GetElemComment(0), "first");
-    EXPECT_STREQ(cmt->GetElemComment(5), "sixth");
-    EXPECT_STREQ(cmt->GetBankComment(), "");
+    // Cancel is for the voice auditioned: the words in the fields stay too.
+    EXPECT_STREQ(cmt->GetElemComment(5), "typed, then cancelled");
+    EXPECT_STREQ(cmt->GetBankComment(), "cancelled too");
+    EXPECT_TRUE(bank_state.changed) << "comments no file has yet";
     EXPECT_EQ(curr_voice, 0);   // CANCEL picks nothing
 
     std::string shownAgain;
@@ -711,18 +714,49 @@ TEST_F(VoiceLibrarianTest, ACommentOf80CharactersKeeps79)
     EXPECT_EQ(std::string(cmt->GetElemComment(0)), std::string(79, 'v'));
 }
 
-TEST_F(VoiceLibrarianTest, ABankWithoutCommentsShowsEmptyFieldsAndStoresNone)
+TEST_F(VoiceLibrarianTest, ABankWithoutCommentsShowsEmptyFieldsAndGetsThemOnlyWhenSomethingIsTyped)
 {
     vmem_bnk = FixtureBank("preset-voices-B.syx");
     std::string bankComment = "?";
     then([&] { bankComment = text(BANK_COMMENT); });
-    type(BANK_COMMENT, "goes nowhere");
     pick(LIST, 9);
     click(IDOK);
     EXPECT_EQ(edit(), 1);
     EXPECT_EQ(bankComment, "");
-    EXPECT_EQ(cmt, nullptr);
+    EXPECT_EQ(cmt, nullptr) << "nothing typed, no comments made";
     EXPECT_EQ(curr_voice, 9);
+
+    // Words typed are kept, by OK and by Cancel alike.
+    for (const int button : {IDOK, IDCANCEL}) {
+        ResetLibrarian();
+        vmem_bnk = FixtureBank("preset-voices-B.syx");
+        type(BANK_COMMENT, "kept");
+        type(VOICE_COMMENT, "this one");
+        click(button);
+        edit();
+        ASSERT_NE(cmt, nullptr) << button;
+        EXPECT_STREQ(cmt->GetBankComment(), "kept") << button;
+        EXPECT_STREQ(cmt->GetElemComment(0), "this one") << button;
+        EXPECT_TRUE(bank_state.changed) << button;
+    }
+}
+
+// Close Bank releases the comments; what is typed afterwards goes into the
+// file at the next Save Bank, beside the bank, where the old record was.
+TEST_F(VoiceLibrarianTest, CommentsTypedAfterCloseBankAreSavedWithTheBank)
+{
+    openedBefore("preset-voices-C.syx", "c.vce", "C bank");
+    CloseVoiceBankFile();
+    ASSERT_EQ(cmt, nullptr);
+    type(BANK_COMMENT, "written again");
+    click(IDCANCEL);
+    edit();
+    save();
+    const std::string file = dir.read("c.vce");
+    ASSERT_EQ(file.size(), BANK_BYTES + COMMENT_BYTES);
+    EXPECT_EQ(BankCommentIn(file), "written again");
+    EXPECT_FALSE(bank_state.changed);
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
 }
 
 TEST_F(VoiceLibrarianTest, SaveVoiceStoresTheVoiceInItsSlotInMemoryOnly)
@@ -741,7 +775,8 @@ TEST_F(VoiceLibrarianTest, SendBankFailureIsShown)
 {
     TheMachine().setInterfacePresent(false);
     EXPECT_EQ(send(), 2);
-    EXPECT_EQ(texts(), (Lines{"Sending the bank replaces the 32 internal voices of the TX81Z.", "Cannot send bank file"}));
+    EXPECT_EQ(texts(), (Lines{"Sending the bank replaces the 32 internal voices of the TX81Z.",
+                              std::string("Cannot send bank file") + NO_INTERFACE_HINT}));
 }
 
 TEST_F(VoiceLibrarianTest, SendBankAsksFirstAndCancelSendsNothing)
@@ -768,7 +803,13 @@ TEST_F(VoiceLibrarianTest, AFailedReadChangesNothing)
 {
     dir.write("short.vce", FixtureBytes("preset-voices-B.syx").substr(0, 100));
     dir.write("empty.vce", "");
-    for (const char* typed : {"short.vce", "empty.vce", "missing.vce"}) {
+    const struct {
+        const char* typed;
+        const char* why;   // the second line of the message
+    } cases[] = {{"short.vce", "It ends before the bank does (100 of 4104 bytes)."},
+                 {"empty.vce", "It is empty."},
+                 {"missing.vce", "It does not exist."}};
+    for (const auto& [typed, why] : cases) {
         TheHeadlessBackend().clearBoxes();
         openedBefore("preset-voices-A.syx", "a.vce", "keep");
         const Comment32* comments = cmt;
@@ -776,7 +817,7 @@ TEST_F(VoiceLibrarianTest, AFailedReadChangesNothing)
         type(FILE_DLG_NAME, typed);
         click(IDOK);
         EXPECT_EQ(open(), -1) << typed;
-        EXPECT_EQ(texts(), (Lines{std::string("Cannot read bank file ") + typed}));
+        EXPECT_EQ(texts(), (Lines{std::string("Cannot read bank file ") + typed + "\n" + why}));
         EXPECT_TRUE(Bytes(vmem_bnk) == FixtureBytes("preset-voices-A.syx")) << typed;
         EXPECT_STREQ(MyFileName, "a.vce");
         EXPECT_EQ(OpenName, titleName) << "the title keeps naming the bank shown";
@@ -854,31 +895,86 @@ TEST_F(VoiceLibrarianTest, SaveBankWritesTheFileOpenedWhereverTheDialogsWalkedSi
     EXPECT_TRUE(dir.read("sub/bank.vce") == FixtureBytes("preset-voices-C.syx"));
 }
 
-TEST_F(VoiceLibrarianTest, AFileOfSeveralBanksOpensWithoutCommentsAndIsNeverCut)
+TEST_F(VoiceLibrarianTest, AFileOfSeveralBanksAsksWhichOpensAndIsNeverCut)
 {
     const std::string four = FixtureBytes("preset-voices-A.syx") + FixtureBytes("preset-voices-B.syx")
                              + FixtureBytes("preset-voices-C.syx") + FixtureBytes("preset-voices-D.syx");
     dir.write("four.syx", four);
+    Lines choices;
+    std::string question, asked;
+    LONG selected = -1;
     std::string bankComment = "?";
     type(FILE_DLG_NAME, "four.syx");
+    click(IDOK);
+    then([&] {
+        asked = caption();
+        choices = lines(ID_CHOOSE_BANK_LIST);
+        question = text(ID_CHOOSE_BANK_TEXT);
+        selected = SendDlgItemMessage(active(), ID_CHOOSE_BANK_LIST, LB_GETCURSEL, 0, 0);
+    });
+    pick(ID_CHOOSE_BANK_LIST, 2);
     click(IDOK);
     then([&] { bankComment = text(BANK_COMMENT); });
     click(IDOK);
     ASSERT_EQ(open(), 1);
-    EXPECT_EQ(bankComment, "");   // the second bank is not read as comments
-    EXPECT_EQ(Name(vb.voicename), "GrandPiano");
+    EXPECT_EQ(asked, "Choose a Bank");
+    EXPECT_EQ(question, "four.syx holds 4 banks of voices. Which one opens?");
+    EXPECT_EQ(choices, (Lines{"Bank 1: GrandPiano ... Squeezebox", "Bank 2: Trumpet81Z ... BreathOrgn",
+                              "Bank 3: NylonGuit ... DigiAnnie", "Bank 4: BaadBreath ... Efem Toms"}));
+    EXPECT_EQ(selected, 0) << "the first bank is offered first";
+    EXPECT_EQ(bankComment, "");   // no bank of several takes comments
+    EXPECT_EQ(Name(vb.voicename), "NylonGuit ");
+    EXPECT_TRUE(Bytes(vmem_bnk) == FixtureBytes("preset-voices-C.syx"));
+    EXPECT_TRUE(texts().empty());
 
     click(IDCANCEL);   // Save Bank asks for a name: cancelled
     save();
     click(IDCANCEL);   // so does Close Bank
     CloseVoiceBankFile();
     EXPECT_TRUE(dir.read("four.syx") == four);
-    type(FILE_DLG_NAME, "first");
+    type(FILE_DLG_NAME, "third");
     click(IDOK);
     save();
     EXPECT_TRUE(dir.read("four.syx") == four);
-    EXPECT_EQ(dir.read("first.VCE").size(), BANK_BYTES + COMMENT_BYTES);
-    EXPECT_EQ(MyFileName, Absolute(dir, "first.VCE"));
+    EXPECT_EQ(dir.read("third.VCE").size(), BANK_BYTES + COMMENT_BYTES);
+    EXPECT_EQ(MyFileName, Absolute(dir, "third.VCE"));
+}
+
+TEST_F(VoiceLibrarianTest, CancellingTheChoiceOfABankChangesNothing)
+{
+    dir.write("two.syx", FixtureBytes("preset-voices-A.syx") + FixtureBytes("preset-voices-B.syx"));
+    openedBefore("preset-voices-D.syx", "d.vce", "keep");
+    const std::string titleName = OpenName;
+    type(FILE_DLG_NAME, "two.syx");
+    click(IDOK);
+    click(IDCANCEL);
+    EXPECT_EQ(open(), 2);
+    EXPECT_TRUE(Bytes(vmem_bnk) == FixtureBytes("preset-voices-D.syx"));
+    EXPECT_STREQ(MyFileName, "d.vce");
+    EXPECT_EQ(OpenName, titleName);
+    EXPECT_STREQ(cmt->GetBankComment(), "keep");
+    EXPECT_TRUE(texts().empty());
+}
+
+TEST_F(VoiceLibrarianTest, ABankWhoseChecksumIsWrongOpensWithAWordAndIsSavedRight)
+{
+    std::string damaged = FixtureBytes("preset-voices-B.syx");
+    damaged[100] = static_cast<char>(damaged[100] ^ 0x01);   // one bit of a voice flipped on the way
+    dir.write("damaged.syx", damaged);
+    type(FILE_DLG_NAME, "damaged.syx");
+    click(IDOK);
+    click(IDOK);   // the bank list, after the word about the checksum
+    ASSERT_EQ(open(), 1);
+    ASSERT_EQ(TheHeadlessBackend().boxes().size(), 1u);
+    const RecordedBox& word = TheHeadlessBackend().boxes()[0];
+    EXPECT_EQ(word.text, "The bank's checksum is wrong: the file may be damaged. Its voices are shown as they are.");
+    EXPECT_EQ(word.style & MB_TYPEMASK, MB_OK);
+    EXPECT_TRUE(Bytes(vmem_bnk) == damaged) << "shown as it is";
+    save();
+    const std::string saved = dir.read("damaged.syx");
+    EXPECT_TRUE(HasValidFrame(saved));
+    EXPECT_TRUE(saved.substr(FRAME_HEAD, 4096) == damaged.substr(FRAME_HEAD, 4096));
+    EXPECT_EQ(TheHeadlessBackend().boxes().size(), 1u) << "said once";
 }
 
 TEST_F(VoiceLibrarianTest, OnlyThisInstrumentsBanksOpen)
@@ -904,7 +1000,10 @@ TEST_F(VoiceLibrarianTest, OnlyThisInstrumentsBanksOpen)
         if (c.result == 1)
             click(IDOK);
         EXPECT_EQ(open(), c.result) << c.file;
-        EXPECT_EQ(texts(), c.result == 1 ? Lines{} : Lines{std::string("Cannot read bank file ") + c.file}) << c.file;
+        EXPECT_EQ(texts(), c.result == 1 ? Lines{}
+                                         : Lines{std::string("Cannot read bank file ") + c.file
+                                                 + "\nIt holds a DX7 bank (format 9), not TX81Z voices."})
+            << c.file;
     }
     EXPECT_TRUE(Bytes(vmem_bnk) == stale);
 }
@@ -979,7 +1078,7 @@ TEST_F(VoiceLibrarianTest, ChangesNoFileHasAreAskedAboutBeforeTheBankGoes)
         store();
         TheHeadlessBackend().queueAnswer(IDCANCEL);
         EXPECT_EQ(c.command(), c.stopped) << c.label;
-        EXPECT_EQ(texts(), (Lines{"Save changes to bank bank.vce?"})) << c.label;
+        EXPECT_EQ(texts(), (Lines{"Save changes to the voice bank bank.vce?"})) << c.label;
         EXPECT_EQ(TheHeadlessBackend().boxes()[0].style, MB_YESNOCANCEL | MB_ICONQUESTION);
         EXPECT_EQ(Name(vmem_bnk.vmem.vmem[0].vbdf.voicename), "Changed   ") << c.label;
 
@@ -1004,7 +1103,7 @@ TEST_F(VoiceLibrarianTest, ChangesNoFileHasAreAskedAboutBeforeTheBankGoes)
     TheHeadlessBackend().queueAnswer(IDNO);
     TheHeadlessBackend().queueAnswer(IDCANCEL);
     EXPECT_EQ(create(), 2);
-    EXPECT_EQ(texts(), (Lines{"Save changes to bank Untitled?", "Are You Sure?"}));
+    EXPECT_EQ(texts(), (Lines{"Save changes to the voice bank Untitled?", "Are You Sure?"}));
 }
 
 // Writes that fail half way: the file size limit stops the new copy at 1000 bytes.

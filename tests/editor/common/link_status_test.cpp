@@ -98,3 +98,36 @@ TEST_F(ShellTest, SendBankSaysInTheStatusThatTheInstrumentKeptTheBank)
     EXPECT_EQ(boxes, (std::vector<std::string>{"Sending the bank replaces the 32 internal voices of the TX81Z."}));
     SetStatusLine("");
 }
+
+// Send Bank is chosen in an editor, which hides the main window: the result
+// is said there in a box, and the status keeps it for later.
+TEST_F(ShellTest, SendBankFromAnEditorSaysTheResultInABoxWhereTheMusicianIs)
+{
+    const struct {
+        const char* editor;
+        int menu;
+        const char* question;
+        const char* result;
+    } cases[] = {
+        {"voice", 130, "Sending the bank replaces the 32 internal voices of the TX81Z.", "TX81Z stored all 32 voices"},
+        {"performance", 131, "Sending the bank replaces the 32 performances of the TX81Z.",
+         "TX81Z stored all 24 performances (it has no memories for 25 to 32)"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        TheMachine().simulator().setMemoryProtect(false);
+        SetStatusLine("");
+        std::string line;
+        then([&] { UserMenu(active(), c.menu); });
+        then([] { UserMenu(active(), 513); });   // Send Bank...
+        then([] { UserKey(active(), VK_ESCAPE); });
+        then([&] { line = StatusLines()[3]; });   // the main window again
+        runProgram();
+        std::vector<std::string> boxes;
+        for (const RecordedBox& box : TheHeadlessBackend().boxes())
+            boxes.push_back(box.text);
+        EXPECT_EQ(boxes, (std::vector<std::string>{c.question, c.result})) << c.editor;
+        EXPECT_EQ(line, c.result) << c.editor;
+        SetStatusLine("");
+    }
+}

@@ -1,6 +1,7 @@
 // Tests of parameter-change messages: their bytes, the two-value form, a run of changes, and reported failures.
 #include <gtest/gtest.h>
 
+#include "answer_hints.h"
 #include "link_fixture.h"
 #include "param_changes.h"
 
@@ -65,8 +66,8 @@ TEST_F(LinkTest, FailedChangeIsReportedOncePerSend)
     MidiParam param(39, GROUP_VCED);
     param.SendParam(1);
     param.SendParam(2);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"Error Situation | SndData Parameter",
-                                                 "Error Situation | SndData Parameter"}));
+    const std::string shown = std::string("Error Situation | SndData Parameter") + NO_INTERFACE_HINT;
+    EXPECT_EQ(boxes(), (std::vector<std::string>{shown, shown}));
     EXPECT_EQ(TheHeadlessBackend().boxes()[0].style, MB_OK | MB_ICONSTOP);
 }
 
@@ -75,7 +76,7 @@ TEST_F(LinkTest, FailedFirstOfTwoValuesStopsBeforeTheSecond)
     TheMachine().setInterfacePresent(false);
     MidiParam voice(1, GROUP_PCED);
     voice.SendParam(1, 2);
-    EXPECT_EQ(boxes(), std::vector<std::string>{"Error Situation | SndData Parameter [1]"});
+    EXPECT_EQ(boxes(), std::vector<std::string>{std::string("Error Situation | SndData Parameter [1]") + NO_INTERFACE_HINT});
 }
 
 // A run of changes goes out as the single sends would, each whole, the interface drained only before the first.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_hints.h"
 #include "dialog_keys.h"
 #include "edit_session.h"
 #include "voice_fixture.h"
@@ -93,7 +94,7 @@ TEST_F(PlayTest, WithoutAnInterfaceTheNoteFailsOnceAndNeedsNoEnd)
         TheMachine().setInterfacePresent(true);
     });
     runProgram();
-    EXPECT_EQ(boxes, std::vector<std::string>{"Cannot send the note"});
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string("Cannot send the note") + NO_INTERFACE_HINT});
 }
 
 } // namespace

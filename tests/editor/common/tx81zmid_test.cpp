@@ -252,7 +252,8 @@ TEST_F(LinkTest, AFailedRequestSaysWhatItSaw)
         std::string hint;
     } cases[] = {
         {"answered", 0, [] {}, AnswerSeen::Accepted, 0, ""},
-        {"no interface", 0, [] { TheMachine().setInterfacePresent(false); }, AnswerSeen::NotAsked, 0, ""},
+        {"no interface", 0, [] { TheMachine().setInterfacePresent(false); }, AnswerSeen::NotAsked, 0,
+         NO_INTERFACE_HINT + 1},
         {"synth off", 0, [] { synth().setPowered(false); }, AnswerSeen::Nothing, 0, NO_ANSWER_HINT + 1},
         {"sysex off", 0, [] { synth().state().system[7] = 0; }, AnswerSeen::Nothing, 0, NO_ANSWER_HINT + 1},
         {"transmits as device 3", 0, [] { synth().setTransmitChannel(2); }, AnswerSeen::OtherDevice, 2,
@@ -393,7 +394,7 @@ TEST_F(LinkTest, EverySendThroughAPortThatHasGoneFails)
     EXPECT_EQ(link.SndPatch(&bank), -1);
     EXPECT_EQ(link.GetPatch(&voice), -1);
     MidiParam(39, GROUP_VCED).SendParam(5);
-    EXPECT_EQ(boxes(), std::vector<std::string>{"Error Situation | SndData Parameter"});
+    EXPECT_EQ(boxes(), std::vector<std::string>{std::string("Error Situation | SndData Parameter") + PORT_GONE_HINT});
     TheMachine().setEndpoint(nullptr);
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "answer_hints.h"
 #include "mt260pe.h"
 #include "ports.h"
 #include "setup_fixture.h"
@@ -115,8 +116,8 @@ TEST_F(Mt260Test, WithNoInterfaceEachChoiceShowsOneMessage)
     then([] { UserSelect(item(101), 3, false); });
     then([] { UserSelect(item(104), 7, false); });
     runProgram();
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"Error Situation | Cannot send to MT260",
-                                                 "Error Situation | Cannot send to MT260"}));
+    const std::string shown = std::string("Error Situation | Cannot send to MT260") + NO_INTERFACE_HINT;
+    EXPECT_EQ(boxes(), (std::vector<std::string>{shown, shown}));
 }
 
 TEST_F(Mt260Test, BytesWaitingInTheInterfaceAreDrainedFirst)

@@ -72,7 +72,7 @@ protected:
         then([] { UserClick(item(111)); });
         Staff staff;
         then([&] {
-            EXPECT_EQ(caption(), "Wexo - Wexo");
+            EXPECT_EQ(caption(), "Chord Staff");
             staff = StaffOf(active());
         });
         runProgram();

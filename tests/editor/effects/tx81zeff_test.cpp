@@ -244,7 +244,7 @@ TEST_F(EffectTest, AnEffectTakenFromANewBankIsShownAndSentAndSaveStoresTheMovedO
 {
     openWithDump(Stored());
     TheHeadlessBackend().queueAnswer(IDOK);   // New Bank: Are You Sure?
-    TheHeadlessBackend().queueAnswer(IDNO);   // closing: Save changes to bank Untitled?
+    TheHeadlessBackend().queueAnswer(IDNO);   // closing: Save changes to the effect bank Untitled?
     menu(501);
     then([] { UserSelect(item(101), 4, false); });
     then([] { UserClick(item(IDOK)); });

@@ -1,4 +1,4 @@
-// Smoke test of the program on the Qt backend: the main window, the About box and the configuration dialog, operated through their widgets.
+// Smoke test of the program on the Qt backend: the main window, the About box, the configuration dialog and a sheet's PDF, operated through their widgets.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "midi_keyboard_port.h"
 #include "profile.h"
 #include "qt_backend.h"
+#include "qt_sheet_pdf.h"
 #include "qt_window.h"
 #include "scratch_dir.h"
 #include "user.h"
@@ -132,6 +134,86 @@ TEST(ProgramOnQt, TheBankListShowsAllThirtyTwoEntriesWithoutScrolling)
     EXPECT_EQ(RunOnQt(1, argv, BankListProgram), 0);
     EXPECT_EQ(Rows, 32);
     EXPECT_EQ(RowsOutOfView, 0);
+}
+
+namespace {
+
+// The voice editor's "Export sheet as PDF..." into mine.PDF, then out again.
+int ExportProgram()
+{
+    QtBackend* backend = QtBackend::current();
+    backend->queueIdleAction([] {
+        MainWindowHandle = GetActiveWindow();
+        UserMenu(MainWindowHandle, 130);   // Voice Edit
+    });
+    backend->queueIdleAction([] { UserMenu(GetActiveWindow(), 646); });   // Export sheet as PDF...
+    backend->queueIdleAction([] {
+        if (auto* name = qobject_cast<QLineEdit*>(WidgetOf(102))) {
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, "mine");
+        }
+    });
+    backend->queueIdleAction([] {
+        if (auto* ok = qobject_cast<QPushButton*>(WidgetOf(IDOK)))
+            QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    backend->queueIdleAction([] { UserKey(GetActiveWindow(), VK_ESCAPE); });
+    backend->queueIdleAction([] { UserClose(MainWindowHandle); });
+    return WexoProgramEntry();
+}
+
+bool StillRunning = false;
+
+// Ctrl+Q pressed in the main window ends the program; the action after it never runs.
+int QuitByKeyProgram()
+{
+    QtBackend* backend = QtBackend::current();
+    backend->queueIdleAction([] {
+        MainWindowHandle = GetActiveWindow();
+        if (QWidget* window = QtBackend::current()->widgetOf(MainWindowHandle))
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    });
+    backend->queueIdleAction([] {
+        StillRunning = true;
+        UserClose(MainWindowHandle);
+    });
+    return WexoProgramEntry();
+}
+
+} // namespace
+
+TEST(ProgramOnQt, ExportsTheVoiceSheetAsAPdfDrawnInTheProgramsOwnApplication)
+{
+    ScratchDir home;
+    WindowManager::instance().reset();
+    TheMachine().setEndpoint(nullptr);
+    const QtSheetPdf pdf;
+    char program[] = "wexo";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(RunOnQt(1, argv, ExportProgram), 0);
+    EXPECT_EQ(home.read("mine.PDF").substr(0, 5), "%PDF-");
+    std::string text;
+    if (FILE* pipe = ::popen(("pdftotext -layout '" + home.file("mine.PDF") + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, got);
+        ::pclose(pipe);
+    }
+    if (text.empty())
+        GTEST_SKIP() << "pdftotext (poppler-utils, installed by scripts/setup.sh) is not there to read the page";
+    EXPECT_EQ(text.rfind("DEFAULTORG\n", 0), 0u) << text;
+    EXPECT_NE(text.find("Algorithm     : 7"), std::string::npos) << text;
+}
+
+TEST(ProgramOnQt, CtrlQInTheMainWindowEndsTheProgram)
+{
+    ScratchDir home;
+    TheMachine().setEndpoint(nullptr);
+    char program[] = "wexo";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(RunOnQt(1, argv, QuitByKeyProgram), 0);
+    EXPECT_FALSE(StillRunning);
 }
 
 namespace {

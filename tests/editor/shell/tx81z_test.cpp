@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "dialog_keys.h"
 #include "menu_records.h"
 #include "shell_fixture.h"
 #include "tx81z.h"
@@ -200,7 +203,110 @@ TEST_F(ShellTest, ClosingAnEditorOrTheProgramAsksFirstWhenABankHoldsChanges)
     std::vector<std::string> asked;
     for (const RecordedBox& box : TheHeadlessBackend().boxes())
         asked.push_back(box.text);
-    EXPECT_EQ(asked, std::vector<std::string>(4, "Save changes to bank Untitled?"));
+    EXPECT_EQ(asked, std::vector<std::string>(4, "Save changes to the voice bank Untitled?"));
+}
+
+// Each question names the bank it is about, so that the musician knows which
+// of the three would be saved.
+TEST_F(ShellTest, ClosingTheProgramNamesEachBankItAsksAbout)
+{
+    then([] { UserMenu(active(), 130); });   // the voice editor: "&Save " into the bank
+    then([] { UserMenu(active(), 504); });
+    then([] {
+        TheHeadlessBackend().queueAnswer(IDNO);
+        UserClose(active());
+    });
+    then([] { UserMenu(active(), 131); });   // the performance editor, the same
+    then([] { UserMenu(active(), 504); });
+    then([] {
+        TheHeadlessBackend().queueAnswer(IDNO);
+        UserClose(active());
+    });
+    then([] { UserMenu(active(), 134); });   // the effect editor, the same
+    then([] { UserMenu(active(), 504); });
+    then([] {
+        TheHeadlessBackend().queueAnswer(IDNO);
+        UserClose(active());
+    });
+    then([] {
+        TheHeadlessBackend().clearBoxes();
+        for (int k = 0; k < 3; ++k)
+            TheHeadlessBackend().queueAnswer(IDNO);
+    });
+    EXPECT_EQ(runProgram(), 0);
+    std::vector<std::string> asked;
+    for (const RecordedBox& box : TheHeadlessBackend().boxes())
+        asked.push_back(box.text);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Save changes to the voice bank Untitled?",
+                                               "Save changes to the performance bank Untitled?",
+                                               "Save changes to the effect bank Untitled?"}));
+}
+
+// File > Quit and Ctrl+Q end the program as its close box does: banks with
+// changes are asked about first, and Cancel keeps it running. Ctrl+Q does
+// nothing while an editor is in front.
+TEST_F(ShellTest, QuitAndCtrlQEndTheProgramAskingAboutChangedBanksFirst)
+{
+    const std::function<void()> quits[] = {
+        [] { UserMenu(active(), 604); },
+        [] {
+            UserDialogKey(active(), 'Q', FCONTROL, KeyMotion::Press, false);
+            UserDialogKey(active(), 'Q', FCONTROL, KeyMotion::Release, false);
+        },
+    };
+    for (const auto& quit : quits) {
+        SetUp();
+        bool ranOn = false, keptRunning = false;
+        std::string inEditor;
+        then([] { UserMenu(active(), 130); });   // the voice editor: Ctrl+Q there is no command
+        then([&] {
+            EXPECT_FALSE(UserDialogKey(active(), 'Q', FCONTROL, KeyMotion::Press, false));
+            UserMenu(active(), 504);   // "&Save ": the bank holds a change now
+        });
+        then([] {
+            TheHeadlessBackend().queueAnswer(IDNO);
+            UserClose(active());
+        });
+        then([&] {
+            TheHeadlessBackend().clearBoxes();
+            TheHeadlessBackend().queueAnswer(IDCANCEL);
+            quit();
+        });
+        then([&] {
+            keptRunning = true;   // Cancel: the program goes on
+            TheHeadlessBackend().queueAnswer(IDNO);
+            quit();
+        });
+        then([&] { ranOn = true; });
+        WindowManager::instance().reset();
+        EXPECT_EQ(WexoProgramEntry(), 0);
+        EXPECT_TRUE(keptRunning);
+        EXPECT_FALSE(ranOn) << "the program ended at the second quit";
+        EXPECT_EQ(TheHeadlessBackend().boxes().size(), 2u);
+        TheHeadlessBackend().clearInput();
+    }
+}
+
+TEST_F(ShellTest, TheFileMenuEndsWithQuitAndAboutNamesTheVersion)
+{
+    std::vector<std::string> file;
+    std::string version;
+    then([&] {
+        const MenuRecord* bar = FindMenu(GetMenu(active()));
+        ASSERT_NE(bar, nullptr);
+        if (const MenuRecord* popup = FindMenu(bar->items.front().popup))
+            for (const MenuItem& item : popup->items)
+                file.push_back(item.text);
+        UserMenu(active(), 190);
+    });
+    then([&] {
+        char text[64] = "";
+        GetDlgItemText(active(), 600, text, sizeof text);
+        version = text;
+    });
+    runProgram();
+    EXPECT_EQ(file, (std::vector<std::string>{"Change &Dir...", "&Configure...", "", "&Quit\tCtrl+Q"}));
+    EXPECT_EQ(version, "Version " WEXO_VERSION);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "audio.h"
+#include "initvoice.h"
 #include "link_status.h"
 #include "midi_devices.h"
 #include "shell_fixture.h"
@@ -19,6 +20,14 @@ std::string Text(int id)
 {
     char text[128] = "";
     GetDlgItemText(GetActiveWindow(), id, text, sizeof text);
+    return text;
+}
+
+// Line k of a combo box of the active window.
+std::string ComboLine(int id, int k)
+{
+    char text[64] = "";
+    SendDlgItemMessage(GetActiveWindow(), id, CB_GETLBTEXT, static_cast<WPARAM>(k), text);
     return text;
 }
 
@@ -73,6 +82,7 @@ TEST_F(ConfigTest, OkWithoutChangesWritesEveryKeyAsShown)
     EXPECT_EQ(profile("MIDIchanel"), "1");
     EXPECT_EQ(profile("MPUtrack"), "8");
     EXPECT_EQ(profile("MidiDevice"), SIMULATOR_DEVICE);
+    EXPECT_EQ(profile("NoteNames"), "German");
 }
 
 TEST_F(ConfigTest, PortTextIsTakenOnA16PortBoundary)
@@ -161,20 +171,49 @@ TEST_F(ConfigTest, ThePortOfTheProfileIsUsedFromTheStart)
     MPU_PORT_STAT = 0x331;
 }
 
-TEST_F(ConfigTest, HomeAndPrinterAreWrittenAsTypedYetHomeWaitsForTheNextStart)
+// A new home counts at once: the program moves there, the editors keep their
+// dump files there from then on, and those the new home lacks come along.
+TEST_F(ConfigTest, ANewHomeIsUsedAtOnceAndTheDumpFilesComeAlong)
 {
-    const auto before = std::filesystem::current_path();
-    std::filesystem::create_directory(home.file("bank"));
+    namespace fs = std::filesystem;
+    fs::create_directory(home.file("bank"));
+    home.write("PCED.DMP", "left behind");   // the new home has none: it comes along
+    home.write("EFFBD.DMP", "old effect");    // the new home has its own: that one stays
+    home.write("bank/EFFBD.DMP", "its own");
     openConfigure();
     typeInto(HOME_BOX, home.file("bank"));
     typeInto(PRINTER_BOX, "sheets.txt");
     press(IDOK);
-    std::filesystem::path during;
-    then([&] { during = std::filesystem::current_path(); });
+    fs::path during;
+    then([&] {
+        during = fs::current_path();
+        UserMenu(active(), 130);   // the voice editor writes its dump files where it is now at home
+    });
+    then([] { UserKey(active(), VK_ESCAPE); });
     runProgram();
     EXPECT_EQ(profile("Home"), home.file("bank"));
     EXPECT_EQ(profile("Printer"), "sheets.txt");
-    EXPECT_EQ(during, before);
+    EXPECT_EQ(during, fs::path(home.file("bank")));
+    EXPECT_TRUE(fs::exists(home.file("bank/VCED.DMP")));
+    EXPECT_FALSE(fs::exists(home.file("VCED.DMP")));
+    EXPECT_EQ(home.read("bank/PCED.DMP"), "left behind");
+    EXPECT_EQ(home.read("bank/EFFBD.DMP"), "its own");
+}
+
+TEST_F(ConfigTest, AHomeThatIsNoDirectoryIsKeptButChangesNothingNow)
+{
+    home.write("plain.txt", "x");
+    for (const char* typed : {"missing", "plain.txt"}) {
+        std::filesystem::current_path(home.path());
+        openConfigure();
+        typeInto(HOME_BOX, typed);
+        press(IDOK);
+        std::filesystem::path during;
+        then([&] { during = std::filesystem::current_path(); });
+        runProgram();
+        EXPECT_EQ(profile("Home"), typed);
+        EXPECT_EQ(during, home.path()) << typed;
+    }
 }
 
 TEST_F(ConfigTest, CancelAfterTypingChangesNothing)
@@ -274,7 +313,7 @@ TEST_F(ConfigTest, AnAudioOutputThatIsNotThereLeavesTheSimulatorSilentWithAWord)
 
 TEST_F(ConfigTest, TheMidiKeyboardListStartsWithNoneAndOkKeepsTheChoice)
 {
-    constexpr int KEYBOARD_LIST = 610;
+    constexpr int KEYBOARD_LIST = 612;
     openConfigure();
     std::string shown;
     then([&] { shown = Text(KEYBOARD_LIST); });
@@ -354,4 +393,63 @@ TEST_F(ConfigTest, VerifyBankSendsIsOnByDefaultAndKeptAsVerifySend)
     EXPECT_EQ(reopened, 0);
     EXPECT_EQ(afterCancel, 0) << "Cancel keeps the setting";
     EXPECT_EQ(profile("VerifySend"), "0");
+}
+
+// "Note names": German as the instrument has them, unless English is chosen;
+// then every list, the chord staff and the sheets name the notes so, at once.
+TEST_F(ConfigTest, EnglishNoteNamesShowInEveryListTheChordStaffAndTheSheets)
+{
+    constexpr int NOTE_NAMES_LIST = 610;
+    WriteProfileString("Wexo", "Printer", "sheet.txt");
+    VCED voice = INITIAL_VCED;
+    voice.trps = 22;             // middle C sounds as the B flat below
+    PCED performance{};
+    performance.i[0].LimitL = 58;   // B flat 2
+    performance.i[0].LimitH = 59;   // B natural 2
+    performance.uTuneKey = 11;      // B natural
+    home.write("VCED.DMP", std::string(reinterpret_cast<const char*>(&voice), sizeof voice));
+    home.write("PCED.DMP", std::string(reinterpret_cast<const char*>(&performance), sizeof performance));
+    std::vector<std::string> seen;
+    openConfigure();
+    then([&] {
+        seen.push_back(Text(NOTE_NAMES_LIST));
+        UserSelect(item(NOTE_NAMES_LIST), 1, false);
+    });
+    press(IDOK);
+    then([] { UserMenu(active(), 130); });   // the voice editor: Transpose, 24 = C3
+    then([&] {
+        seen.push_back(ComboLine(224, 22) + " " + ComboLine(224, 23) + " " + ComboLine(224, 24) + " | "
+                       + Text(224));
+        UserMenu(active(), 508);              // the voice sheet
+    });
+    then([] { UserKey(active(), VK_ESCAPE); });
+    then([] { UserMenu(active(), 131); });   // the performance editor: the micro-tuning key
+    then([&] {
+        seen.push_back(ComboLine(200, 10) + " " + Text(200));
+        UserMenu(active(), 508);              // the performance sheet
+    });
+    then([] { UserClick(item(107)); });       // page 2: the key limits
+    then([&] {
+        seen.push_back(Text(115) + " " + Text(116) + " " + ComboLine(115, 60));
+        UserKey(active(), VK_ESCAPE);
+    });
+    then([] { UserKey(active(), VK_ESCAPE); });
+    then([] { UserMenu(active(), 134); });   // the effect editor's chord staff
+    then([] { UserClick(item(111)); });
+    then([&] {
+        std::string labels;
+        for (const Primitive& drawn : WindowManager::instance().find(active())->display)
+            if (drawn.kind == Primitive::Kind::Text && (drawn.text == "A#" || drawn.text == "B" || drawn.text == "H"))
+                labels += drawn.text + " ";
+        seen.push_back(labels);
+        UserKey(active(), VK_ESCAPE);
+    });
+    runProgram();
+    EXPECT_EQ(profile("NoteNames"), "English");
+    EXPECT_EQ(seen, (std::vector<std::string>{"German: A, B, H", "A#2 B2 C3 norm | A#2", "Bb B", "A#2 B2 C3 norm",
+                                               "A# B "}));
+    const std::string sheets = home.read("sheet.txt");
+    for (const char* line : {"Middle C      : A#2\r\n", "Limit/L       :   A#2", "Limit/H       :    B2",
+                             "MicroTune Table : Oct., Key :B \r\n"})
+        EXPECT_NE(sheets.find(line), std::string::npos) << line << "\n" << sheets;
 }

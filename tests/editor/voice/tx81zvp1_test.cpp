@@ -366,6 +366,55 @@ TEST_F(VoiceTest, WheelTurnsTheAlgorithmOnlyWhileItsBoxHasTheFocus)
     EXPECT_EQ(vb.alg, 6);
 }
 
+// The title names the file Save Bank writes next, whichever command made it
+// the bank's file (or left the bank without one).
+TEST_F(VoiceTest, TheTitleNamesTheBankFileSaveBankWrites)
+{
+    const auto fileInTitle = [] {
+        char text[200] = "";
+        GetWindowText(active(), text, sizeof text);
+        const std::string title = text;
+        const std::string head = "TX81Z - Voice Editor  ";
+        return title.substr(head.size(), title.find(" [") - head.size());
+    };
+    const auto saveAs = [](const char* name) {
+        then([] { UserMenu(active(), 505); });
+        then([name] { UserType(item(102), name); });
+        then([] { UserClick(item(IDOK)); });
+    };
+    std::vector<std::string> titles;
+    openVoiceEditor();
+    TheHeadlessBackend().queueAnswer(IDOK);    // New Bank: Are You Sure?
+    then([] { UserMenu(active(), 501); });
+    then([] { UserClick(item(IDOK)); });       // the bank list
+    then([&] { titles.push_back(fileInTitle()); });
+    saveAs("first");
+    then([&] { titles.push_back(fileInTitle()); });
+    saveAs("second");
+    then([&] {
+        titles.push_back(fileInTitle());
+        std::filesystem::remove(home.file("first.VCE"));
+        std::filesystem::remove(home.file("second.VCE"));
+        UserMenu(active(), 506);               // Save Bank
+    });
+    then([&] {
+        EXPECT_FALSE(std::filesystem::exists(home.file("first.VCE")));
+        EXPECT_TRUE(std::filesystem::exists(home.file("second.VCE")));
+        UserMenu(active(), 514);               // Receive Bank
+    });
+    then([] { UserClick(item(IDOK)); });
+    then([&] {
+        titles.push_back(fileInTitle());
+        UserMenu(active(), 502);               // Open Bank, then Cancel in its list
+    });
+    then([] { UserType(item(102), "second.VCE"); });
+    then([] { UserClick(item(IDOK)); });
+    then([] { UserClick(item(IDCANCEL)); });
+    then([&] { titles.push_back(fileInTitle()); });
+    runProgram();
+    EXPECT_EQ(titles, (std::vector<std::string>{"", "first.VCE", "second.VCE", "", "second.VCE"}));
+}
+
 namespace {
 
 std::string TextOf(int id)
