@@ -2,7 +2,6 @@
 #include "keyboard_layout.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -52,8 +51,7 @@ std::optional<int> KeyAt(int x, int y)
     return key < KEYBOARD_KEYS ? std::optional<int>(key) : std::nullopt;
 }
 
-void OctaveName(int note, char* buffer)
+std::string OctaveName(int note)
 {
-    const int octave = std::clamp(note, 0, 127) / OCTAVE + OCTAVE_OF_NOTE_0;
-    std::snprintf(buffer, 5, "C%d", octave);
+    return "C" + std::to_string(std::clamp(note, 0, 127) / OCTAVE + OCTAVE_OF_NOTE_0);
 }

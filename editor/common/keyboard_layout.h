@@ -1,6 +1,7 @@
 // The on-screen keyboard's layout: where each of its 61 keys is drawn, which key a point falls on, and the computer keys that play it.
 #pragma once
 #include <optional>
+#include <string>
 
 #include "user.h"
 
@@ -44,5 +45,5 @@ constexpr int COMPUTER_KEYS_FROM = 24;
 
 // The name of the C at or below MIDI note 0..127 as the instrument counts
 // octaves: middle C (60) is "C3", note 0 "C-2"; a note outside 0..127 is
-// taken as the nearest of them. buffer holds 5 characters.
-void OctaveName(int note, char* buffer);
+// taken as the nearest of them.
+std::string OctaveName(int note);

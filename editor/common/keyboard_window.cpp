@@ -87,10 +87,8 @@ void Release(int note)
 
 void ShowRange(HWND hDlg)
 {
-    char low[5], high[5];
-    OctaveName(lowestNote, low);
-    OctaveName(lowestNote + KEYBOARD_KEYS - 1, high);
-    SetDlgItemText(hDlg, ID_RANGE, (std::string(low) + " - " + high).c_str());
+    const std::string range = OctaveName(lowestNote) + " - " + OctaveName(lowestNote + KEYBOARD_KEYS - 1);
+    SetDlgItemText(hDlg, ID_RANGE, range.c_str());
     EnableWindow(GetDlgItem(hDlg, ID_OCTAVE_DOWN), lowestNote > 0);
     EnableWindow(GetDlgItem(hDlg, ID_OCTAVE_UP), lowestNote < HIGHEST_LOWEST_NOTE);
 }
@@ -144,13 +142,12 @@ void Paint(HWND hDlg)
     SetBkMode(hDC, TRANSPARENT);
     SetTextColor(hDC, LABEL);
     for (int k = 0; k < KEYBOARD_KEYS; k += OCTAVE) {
-        char name[5];
-        OctaveName(lowestNote + k, name);
+        const std::string name = OctaveName(lowestNote + k);
         RECT box = KeyBox(k);
         box.top = box.bottom + 2;
         box.bottom = box.top + 16;
         box.right = box.left + 3 * WHITE_KEY_WIDTH;
-        DrawText(hDC, name, -1, &box, DT_LEFT | DT_TOP | DT_SINGLELINE);
+        DrawText(hDC, name.c_str(), -1, &box, DT_LEFT | DT_TOP | DT_SINGLELINE);
     }
     SelectObject(hDC, oldBrush);
     if (outline) {

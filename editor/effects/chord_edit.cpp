@@ -2,7 +2,6 @@
 #include "chord_edit.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -37,11 +36,8 @@ void ShowKey(HWND hDlg)
     for (int j = 0; j < NOTES; ++j) {
         const int id = ID_FIRST_NOTE + j;
         SendDlgItemMessage(hDlg, id, CB_RESETCONTENT, 0, 0);
-        for (int note = 0; note <= HIGHEST_NOTE; ++note) {
-            char line[16];
-            NoteLine(selected, note, line);
-            SendDlgItemMessage(hDlg, id, CB_ADDSTRING, 0, line);
-        }
+        for (int note = 0; note <= HIGHEST_NOTE; ++note)
+            SendDlgItemMessage(hDlg, id, CB_ADDSTRING, 0, NoteLine(selected, note).c_str());
         // A note the staff leaves out shows no line; its byte stays until one is chosen.
         SendDlgItemMessage(hDlg, id, CB_SETCURSEL, Drawn(chord.note[j]) ? static_cast<WPARAM>(chord.note[j])
                                                                           : static_cast<WPARAM>(-1), 0);
@@ -120,15 +116,15 @@ int NoteToMove(const EFF_CHORD& chord, int note)
     return best;
 }
 
-void NoteLine(int key, int note, char (&line)[16])
+std::string NoteLine(int key, int note)
 {
     key = std::clamp(key, 0, KEYS - 1);
     note = std::clamp(note, 0, HIGHEST_NOTE);
     const int pitch = key + note;   // 0 = the staff's lowest C
-    char german[sizeof line];
-    std::snprintf(german, sizeof german, "%s%d (%+d)", chord_staff::chord[pitch % KEYS], pitch / KEYS + FIRST_OCTAVE,
-                  note - 24);
-    std::snprintf(line, sizeof line, "%s", NoteText(german).c_str());
+    const int shift = note - 24;
+    const std::string german = std::string(chord_staff::chord[pitch % KEYS]) + std::to_string(pitch / KEYS + FIRST_OCTAVE) +
+                               " (" + (shift >= 0 ? "+" : "") + std::to_string(shift) + ")";
+    return NoteText(german.c_str());
 }
 
 void Open(HWND hDlg)

@@ -1,5 +1,7 @@
 // Editing the chord table on the chord staff: a click moves a chord's nearest note there, the lists under the staff hold the chosen key's four notes; each change goes to the instrument as one of the effect's parameter changes.
 #pragma once
+#include <string>
+
 #include "tx81zmid.h"
 #include "user.h"
 
@@ -23,7 +25,7 @@ int NoteToMove(const EFF_CHORD& chord, int note);
 // configured naming) with the octave middle C begins (C3), and its shift
 // from the key. A key outside
 // 0..11 or a note outside 0..48 is taken as the nearest of them.
-void NoteLine(int key, int note, char (&line)[16]);
+std::string NoteLine(int key, int note);
 
 // The staff opens: the lists for key C are made under it.
 void Open(HWND hDlg);

@@ -221,11 +221,8 @@ TEST(ChordEdit, ListLinesNameTheNoteItsOctaveAndItsShift)
         {0, 24, "C3 (+0)"}, {0, 31, "G3 (+7)"}, {0, 0, "C1 (-24)"}, {11, 24, "H3 (+0)"},
         {11, 48, "H5 (+24)"}, {10, 25, "H3 (+1)"}, {1, 12, "C#2 (-12)"},
     };
-    for (const Case& c : cases) {
-        char line[16];
-        chord_edit::NoteLine(c.key, c.note, line);
-        EXPECT_STREQ(line, c.line) << "key " << c.key << " note " << c.note;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(chord_edit::NoteLine(c.key, c.note), c.line) << "key " << c.key << " note " << c.note;
 }
 
 // A note chosen in a list and one moved by a click go out as parameter changes, land in the instrument,
