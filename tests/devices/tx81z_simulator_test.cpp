@@ -247,6 +247,8 @@ TEST_F(Tx81zSimulatorTest, ParameterChangesLandInTheirByte)
         {"F0 43 10 10 7C 04 01 F7", [](const Tx81zState& s) { return s.effect[5]; }, 1},   // pan direction
         {"F0 43 10 10 7C 05 02 F7", [](const Tx81zState& s) { return s.effect[4]; }, 2},   // pan select
         {"F0 43 10 10 7C 06 33 F7", [](const Tx81zState& s) { return s.effect[6]; }, 51},  // pan range
+        {"F0 43 10 10 7C 07 0C F7", [](const Tx81zState& s) { return s.effect[7]; }, 12},  // key C's first note
+        {"F0 43 10 10 7C 36 30 F7", [](const Tx81zState& s) { return s.effect[54]; }, 48}, // key B's last note
         // Micro-tuning: key, note, fine of the octave (7D) and the full keyboard table (7E).
         {"F0 43 10 10 7D 0B 46 05 F7", [](const Tx81zState& s) { return s.microOctave[22]; }, 70},   // H: note
         {"F0 43 10 10 7D 00 3B 3F F7", [](const Tx81zState& s) { return s.microOctave[1]; }, 63},    // C: fine
@@ -284,7 +286,7 @@ TEST_F(Tx81zSimulatorTest, MessagesItDoesNotTakeChangeNothing)
         fromHex("F0 43 10 13 17 01 F7"),      // additional voice parameter 23
         fromHex("F0 43 10 10 6E 01 F7"),      // performance parameter 110
         fromHex("F0 43 10 10 7B 1B 01 F7"),   // system parameter 27
-        fromHex("F0 43 10 10 7C 07 18 F7"),   // effect parameter 7 (the chord table is not a parameter)
+        fromHex("F0 43 10 10 7C 37 18 F7"),   // effect parameter 55, past the chord table
         fromHex("F0 43 10 10 7D 00 01 F7"),   // a micro-tuning change without its fine
         fromHex("F0 43 10 10 7D 0C 3C 00 F7"),   // octave key 12
         fromHex("F0 43 10 10 7E 45 45 20 00 F7"),   // one byte long
