@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view USAGE =
     "usage: wexo-tool library import [--db FILE] PATH...\n"
-    "       wexo-tool library find [--db FILE] [--kind voice|performance|effect] TEXT\n"
+    "       wexo-tool library find [--db FILE] [--kind KIND] TEXT\n"
     "       wexo-tool library similar [--db FILE] [-n COUNT] FILE:BANK:SLOT\n"
     "       wexo-tool library export [--db FILE] --bank OUT [--force] ID...\n"
     "\n"
@@ -28,10 +28,11 @@ constexpr std::string_view USAGE =
     "           of what it found; each refused file with its reason on standard error.\n"
     "           Files are only read; a file imported before with the same bytes adds\n"
     "           nothing.\n"
-    "  find     one line per distinct voice (or performance, effect) whose name holds\n"
-    "           TEXT in any case: its name, how many places, its first place as\n"
-    "           FILE:BANK:SLOT, separated by tabs. Bank 0 holds the records that stand\n"
-    "           on their own in a file.\n"
+    "  find     one line per distinct voice (--kind performance, effect,\n"
+    "           octave-tuning, full-tuning for the others; a tuning table is named\n"
+    "           after its file) whose name holds TEXT in any case: its name, how many\n"
+    "           places, its first place as FILE:BANK:SLOT, separated by tabs. Bank 0\n"
+    "           holds the records that stand on their own in a file.\n"
     "  similar  the voices nearest the one at FILE:BANK:SLOT (FILE may be the end of\n"
     "           the path), nearest first, COUNT of them (20): name, places, first place\n"
     "           and the distance (0 the same sound, 1 as far apart as can be).\n"
@@ -117,6 +118,10 @@ std::optional<LibraryKind> KindNamed(const std::string& name)
         return LibraryKind::Performance;
     if (name == "effect")
         return LibraryKind::Effect;
+    if (name == "octave-tuning")
+        return LibraryKind::OctaveTuning;
+    if (name == "full-tuning")
+        return LibraryKind::FullTuning;
     return std::nullopt;
 }
 
@@ -130,7 +135,7 @@ int Find(const ToolArguments& parsed)
     if (const std::optional<std::string> kind = parsed.Value("--kind")) {
         const std::optional<LibraryKind> named = KindNamed(*kind);
         if (!named)
-            return Usage("--kind takes voice, performance or effect, not '" + *kind + "'");
+            return Usage("--kind takes voice, performance, effect, octave-tuning or full-tuning, not '" + *kind + "'");
         filter.kind = *named;
     }
     std::unique_ptr<Library> library = OpenLibrary(parsed);

@@ -8,6 +8,7 @@ extern const Verb MERGE_VERB;
 extern const Verb PRINT_VERB;
 extern const Verb CHECK_VERB;
 extern const Verb LIBRARY_VERB;
+extern const Verb TUNING_VERB;
 
 std::vector<const Verb*> ToolVerbs()
 {
@@ -17,6 +18,7 @@ std::vector<const Verb*> ToolVerbs()
         &SPLIT_VERB,
         &MERGE_VERB,
         &PRINT_VERB,
+        &TUNING_VERB,
         &CHECK_VERB,
         &LIBRARY_VERB,
     };

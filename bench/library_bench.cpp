@@ -36,11 +36,11 @@ constexpr const char* WORDS[] = {"BRASS", "PIANO", "BELL", "STRING", "BASS", "LE
                                  "SYNTH", "GUITAR", "HARP", "CLAV", "E.PNO", "VIBES", "MARIMB", "SWEEP", "PLUCK", "DRUM"};
 
 // Voice n of the pool: its parameters drawn from n, three output levels spelling n out so that no two are alike.
-VoiceRecords PoolVoice(int n)
+VoiceRecordBytes PoolVoice(int n)
 {
     std::mt19937 random(static_cast<std::uint32_t>(n) * 2654435761u);
     auto upTo = [&random](int top) { return static_cast<std::uint8_t>(random() % static_cast<unsigned>(top + 1)); };
-    VoiceRecords voice;
+    VoiceRecordBytes voice;
     constexpr int OPERATOR_RANGES[13] = {31, 31, 31, 15, 15, 99, 3, 7, 1, 7, 99, 63, 6};
     for (std::size_t k = 0; k < 4; ++k) {
         for (std::size_t f = 0; f < 13; ++f)
@@ -66,7 +66,7 @@ void WriteFile(const fs::path& path, const Bytes& bytes)
 // 10,000 bank files in 100 folders; file f slot s holds pool voice (32 f + s) mod 100,000.
 void MakeCollection(const fs::path& root)
 {
-    std::vector<VoiceRecords> pool;
+    std::vector<VoiceRecordBytes> pool;
     pool.reserve(DISTINCT);
     for (int n = 0; n < DISTINCT; ++n)
         pool.push_back(PoolVoice(n));

@@ -97,9 +97,9 @@ auto& RecordByte(const SlotField& field, Records& voice, std::size_t unit)
 
 }  // namespace
 
-VoiceRecords UnpackVoiceSlot(ConstVoiceSlot slot)
+VoiceRecordBytes UnpackVoiceSlot(ConstVoiceSlot slot)
 {
-    VoiceRecords voice;
+    VoiceRecordBytes voice;
     for (std::size_t k = 0; k < 4; ++k) {
         for (const SlotField& field : VOICE_OPERATOR)
             RecordByte(field, voice, k) = Unpacked(field, slot.data(), 10 * k);
@@ -112,7 +112,7 @@ VoiceRecords UnpackVoiceSlot(ConstVoiceSlot slot)
     return voice;
 }
 
-void PackVoiceSlot(const VoiceRecords& voice, VoiceSlot slot)
+void PackVoiceSlot(const VoiceRecordBytes& voice, VoiceSlot slot)
 {
     for (std::size_t k = 0; k < 4; ++k) {
         for (const SlotField& field : VOICE_OPERATOR)
@@ -125,7 +125,7 @@ void PackVoiceSlot(const VoiceRecords& voice, VoiceSlot slot)
     std::copy_n(voice.vced.begin() + VCED_NAME_OFFSET, VOICE_NAME_AND_DX21_SIZE, slot.begin() + VOICE_NAME_AND_DX21_SLOT);
 }
 
-VoiceRecords AsStored(const VoiceRecords& voice)
+VoiceRecordBytes AsStored(const VoiceRecordBytes& voice)
 {
     std::array<Byte, TX81Z_VOICE_SLOT_SIZE> slot{};
     PackVoiceSlot(voice, slot);

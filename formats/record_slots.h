@@ -16,7 +16,7 @@ constexpr std::size_t EFFECT_BANK_ENTRY_SIZE = 65;   // an .EFF file's entry: th
 constexpr std::size_t VCED_ALGORITHM = 52;           // 0..7, "ALG 1" .. "ALG 8"
 
 // A voice as the edit buffers hold it: VCED (93 bytes), ACED (23 bytes).
-struct VoiceRecords {
+struct VoiceRecordBytes {
     std::array<std::uint8_t, TX81Z_VCED_SIZE> vced{};
     std::array<std::uint8_t, TX81Z_ACED_SIZE> aced{};
 };
@@ -28,13 +28,13 @@ using ConstPerformanceSlot = std::span<const std::uint8_t, TX81Z_PERF_SLOT_SIZE>
 
 // Opens a packed voice slot: every field of both records is written, only
 // the bits of each field are read (the slot's last 44 bytes carry nothing).
-VoiceRecords UnpackVoiceSlot(ConstVoiceSlot slot);
+VoiceRecordBytes UnpackVoiceSlot(ConstVoiceSlot slot);
 // Packs the records into the slot: each field takes its value cut to its
 // width (det 9 is stored as 1); the bits no field owns stay as they were.
-void PackVoiceSlot(const VoiceRecords& voice, VoiceSlot slot);
+void PackVoiceSlot(const VoiceRecordBytes& voice, VoiceSlot slot);
 // The voice as the instrument keeps it once stored: its fields cut to their
 // widths, as packing into a slot and opening it again gives them.
-VoiceRecords AsStored(const VoiceRecords& voice);
+VoiceRecordBytes AsStored(const VoiceRecordBytes& voice);
 
 // The same for a performance and its 110-byte PCED.
 std::array<std::uint8_t, TX81Z_PCED_SIZE> UnpackPerformanceSlot(ConstPerformanceSlot slot);

@@ -84,7 +84,8 @@ struct LibraryImport {
     std::vector<std::pair<std::string, std::string>> refused;   // each file refused, with why
     bool stopped = false;      // the library could not be written (see Library::Problem)
 };
-// "imported N files: V voices (U new), P performances (Q new), E effects (F new); R files refused"
+// "imported N files: V voices (U new), P performances (Q new), E effects (F new); R files refused",
+// with ", T tuning tables (G new)" before the files refused where there were some.
 std::string ImportSummary(const LibraryImport& import);
 
 // Called after each file: the file, how many of the files found are done, how many there are.

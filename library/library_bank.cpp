@@ -10,9 +10,9 @@ using Bytes = std::vector<std::uint8_t>;
 // gives, as the voice librarian's new bank): each operator ar 31, d1r 31,
 // rr 15, d1l 15, out 90, freq 4, det 3; alg 1 ("ALG 2"), lfs 35, pms 6,
 // trps 24, pbr 4, fcvol 40, mwpitch 50; every other byte 0.
-VoiceRecords NewBankVoice()
+VoiceRecordBytes NewBankVoice()
 {
-    VoiceRecords voice;
+    VoiceRecordBytes voice;
     for (std::size_t k = 0; k < 4; ++k) {
         std::uint8_t* op = &voice.vced[13 * k];
         op[0] = 31;    // ar
@@ -62,7 +62,7 @@ Bytes VoiceBank(const std::vector<Bytes>& voices)
 {
     Bytes bank(TX81Z_VMEM_SIZE, 0);
     for (std::size_t k = 0; k < 32; ++k) {
-        VoiceRecords voice = NewBankVoice();
+        VoiceRecordBytes voice = NewBankVoice();
         if (k < voices.size()) {
             std::copy_n(voices[k].begin(), TX81Z_VCED_SIZE, voice.vced.begin());
             std::copy_n(voices[k].begin() + TX81Z_VCED_SIZE, TX81Z_ACED_SIZE, voice.aced.begin());

@@ -67,9 +67,9 @@ std::string EntryComment(const FoundRecord& record, int entry)
     return InstrumentText(std::span<const std::uint8_t>(&*begin, static_cast<std::size_t>(end - begin)));
 }
 
-Bytes VoiceData(const VoiceRecords& voice)
+Bytes VoiceData(const VoiceRecordBytes& voice)
 {
-    const VoiceRecords stored = AsStored(voice);
+    const VoiceRecordBytes stored = AsStored(voice);
     Bytes data(LIBRARY_VOICE_DATA_SIZE);
     std::copy(stored.vced.begin(), stored.vced.end(), data.begin());
     std::copy(stored.aced.begin(), stored.aced.end(), data.begin() + TX81Z_VCED_SIZE);
@@ -103,13 +103,13 @@ std::vector<FoundPlace> PlacesIn(const FileContents& contents)
         case RecordKind::VoiceBank: {
             const int bank = ++banks[0];
             for (std::size_t k = 0; k < 32; ++k) {
-                const VoiceRecords voice = UnpackVoiceSlot(ConstVoiceSlot(record.data.data() + k * TX81Z_VOICE_SLOT_SIZE, TX81Z_VOICE_SLOT_SIZE));
+                const VoiceRecordBytes voice = UnpackVoiceSlot(ConstVoiceSlot(record.data.data() + k * TX81Z_VOICE_SLOT_SIZE, TX81Z_VOICE_SLOT_SIZE));
                 places.push_back({LibraryKind::Voice, bank, static_cast<int>(k) + 1, VoiceData(voice), EntryComment(record, static_cast<int>(k))});
             }
             break;
         }
         case RecordKind::Voice: {
-            VoiceRecords voice;
+            VoiceRecordBytes voice;
             std::copy_n(record.data.begin(), TX81Z_VCED_SIZE, voice.vced.begin());
             // A voice without its additional part plays as the four-operator
             // instruments before the TX81Z: all of it 0 (sine waves, ratio mode).
@@ -147,17 +147,34 @@ std::vector<FoundPlace> PlacesIn(const FileContents& contents)
             places.push_back({LibraryKind::Effect, 0, ++singles[2], std::move(data), {}});
             break;
         }
+        case RecordKind::MicroOctave:
+            places.push_back({LibraryKind::OctaveTuning, 0, ++singles[3], record.data, {}});
+            break;
+        case RecordKind::MicroFull:
+            places.push_back({LibraryKind::FullTuning, 0, ++singles[4], record.data, {}});
+            break;
         case RecordKind::System: break;   // the instrument's setup is no sound to keep
         }
     }
     return places;
 }
 
+// The name a record without a name of its own (a tuning table) takes: its
+// file's, the folders and the extension left out ("19-edo" of ".../19-edo.syx").
+std::string FileStem(const std::string& key)
+{
+    const std::size_t cut = key.find_last_of("/!");
+    std::string name = cut == std::string::npos ? key : key.substr(cut + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
+
 // Why a file that holds nothing to keep was refused.
 std::string WhyNothingIn(const FileContents& contents, std::size_t size)
 {
     if (!contents.records.empty())
-        return "It holds only a system setup, no voice, performance or effect.";
+        return "It holds only a system setup, no voice, performance, effect or tuning table.";
     return WhyNoRecordOf(contents, RecordKind::VoiceBank, size);
 }
 
@@ -337,7 +354,7 @@ private:
             file = db_.LastInsertId();
         }
         for (const FoundPlace& place : places)
-            if (!AddPlace(file, place, newRecords))
+            if (!AddPlace(file, place, FileStem(key), newRecords))
                 return false;
         for (std::int64_t record : before)
             if (!impl_.RefreshRecord(record))
@@ -371,9 +388,9 @@ private:
         return db_.LastInsertId();
     }
 
-    bool AddPlace(std::int64_t file, const FoundPlace& place, int* newRecords)
+    bool AddPlace(std::int64_t file, const FoundPlace& place, const std::string& fileStem, int* newRecords)
     {
-        const std::string name = InstrumentText(NameBytes(place.kind, place.data));
+        const std::string name = HasOwnName(place.kind) ? InstrumentText(NameBytes(place.kind, place.data)) : fileStem;
         bool made = false;
         const std::optional<std::int64_t> record = RecordFor(place, name, made);
         if (!record)
@@ -430,6 +447,10 @@ std::string ImportSummary(const LibraryImport& import)
     auto count = [&import](int kind, const char* what) {
         return std::to_string(import.records[kind]) + " " + what + " (" + std::to_string(import.newRecords[kind]) + " new)";
     };
+    // Tuning tables only where there were some: the line is otherwise as it always was.
+    const int tunings = import.records[3] + import.records[4];
+    const std::string tables = tunings == 0 ? "" : ", " + std::to_string(tunings) + " tuning tables ("
+        + std::to_string(import.newRecords[3] + import.newRecords[4]) + " new)";
     return "imported " + std::to_string(import.files) + " files: " + count(0, "voices") + ", " + count(1, "performances")
-        + ", " + count(2, "effects") + "; " + std::to_string(import.refused.size()) + " files refused";
+        + ", " + count(2, "effects") + tables + "; " + std::to_string(import.refused.size()) + " files refused";
 }

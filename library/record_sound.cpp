@@ -29,6 +29,8 @@ std::vector<std::uint8_t> SoundBytes(LibraryKind kind, std::span<const std::uint
     }
     case LibraryKind::Performance: return {data.begin(), data.begin() + PCED_BEFORE_NAME};
     case LibraryKind::Effect: return {data.begin(), data.begin() + EFFECT_SIZE};
+    case LibraryKind::OctaveTuning:
+    case LibraryKind::FullTuning: return {data.begin(), data.end()};   // every key's note and fine
     }
     return {};
 }
@@ -57,6 +59,8 @@ std::span<const std::uint8_t> NameBytes(LibraryKind kind, std::span<const std::u
         const std::span<const std::uint8_t> name = data.subspan(EFFECT_SIZE, 10);
         return name.first(static_cast<std::size_t>(std::find(name.begin(), name.end(), 0) - name.begin()));
     }
+    case LibraryKind::OctaveTuning:
+    case LibraryKind::FullTuning: return {};
     }
     return {};
 }

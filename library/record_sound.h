@@ -9,15 +9,16 @@
 
 // The bytes that decide how the record sounds, as Send Bank's check compares
 // them: a voice's VCED up to its name (77 bytes) and its whole ACED (23), a
-// performance's PCED up to its name (100), an effect's 55 bytes. Data of
-// another size than DataSizeOf(kind) gives no bytes.
+// performance's PCED up to its name (100), an effect's 55 bytes, a tuning
+// table's every key. Data of another size than DataSizeOf(kind) gives no bytes.
 std::vector<std::uint8_t> SoundBytes(LibraryKind kind, std::span<const std::uint8_t> data);
 
 // A 64-bit hash of the kind and its sound bytes (FNV-1a): two records with
 // the same fingerprint are compared byte for byte before they count as one.
 std::int64_t Fingerprint(LibraryKind kind, std::span<const std::uint8_t> sound);
 
-// The name bytes of the record's data: ten characters; an effect's end at its first 0.
+// The name bytes of the record's data: ten characters; an effect's end at its
+// first 0; a tuning table has none.
 std::span<const std::uint8_t> NameBytes(LibraryKind kind, std::span<const std::uint8_t> data);
 
 // A name as the instrument's display shows it, trailing blanks left out, in

@@ -5,7 +5,14 @@
 #include <functional>
 #include <string>
 
+#include "audio.h"
+#include "dialog_keys.h"
+#include "home_dir.h"
 #include "input.h"
+#include "keyboard_layout.h"
+#include "keyboard_window.h"
+#include "microtune.h"
+#include "profile.h"
 #include "library.h"
 #include "qt_backend.h"
 #include "user.h"
@@ -24,7 +31,31 @@ void Save(const char* name)
         std::fprintf(stderr, "screenshot_tour: cannot save %s\n", path.c_str());
 }
 
+void SaveWindow(HWND window, const char* name)
+{
+    const std::string path = Directory + "/" + name + ".png";
+    if (!SaveWindowImage(window, path))
+        std::fprintf(stderr, "screenshot_tour: cannot save %s\n", path.c_str());
+}
+
 HWND Item(int id) { return GetDlgItem(GetActiveWindow(), id); }
+
+// An octave table in pure major, as an earlier run of the MicroTune editor left it in its dump file.
+void WriteOctaveTable()
+{
+    const MicroOctaveTable table = MicroPresetOctave(static_cast<int>(MicroTable::PureMajor));
+    if (FILE* file = std::fopen(InHome("MCRTE0.DMP").c_str(), "wb")) {
+        std::fwrite(table.data(), 1, sizeof table, file);
+        std::fclose(file);
+    }
+}
+
+// A key of the on-screen keyboard held down with the mouse: key k from its lowest C.
+void PressKeyboardKey(int k)
+{
+    const RECT box = KeyBox(k);
+    UserMouse(KeyboardWindow(), WM_LBUTTONDOWN, (box.left + box.right) / 2, box.bottom - 10);
+}
 
 // One step per wait of the program for input, in order.
 const std::function<void()> STEPS[] = {
@@ -43,8 +74,28 @@ const std::function<void()> STEPS[] = {
     [] { UserSelect(Item(101), 2, false); },
     [] { UserClick(Item(IDOK)); },
     // Then OP1's output level with the focus, as a click on it or Tab gives it.
-    [] { Save("voice_page1"); UserFocus(Item(117)); },
-    [] { Save("voice_page1_focus"); UserClick(Item(222)); },
+    [] { Save("voice_page1"); UserMenu(GetActiveWindow(), CMD_KEYBOARD); },
+    // The on-screen keyboard with middle C held by the mouse and E and G by the computer keys.
+    [] { PressKeyboardKey(24); },
+    [] { UserDialogKey(KeyboardWindow(), 'C', 0, KeyMotion::Press, false); },
+    [] { UserDialogKey(KeyboardWindow(), 'B', 0, KeyMotion::Press, false); },
+    [] { SaveWindow(KeyboardWindow(), "keyboard"); UserClose(KeyboardWindow()); },
+    [] { UserFocus(Item(117)); },
+    [] { Save("voice_page1_focus"); UserMenu(GetActiveWindow(), 651); },
+    // Mutate, Morph to the bank's first voice and Breed on the same voice (RandomSeed makes them repeat).
+    [] { UserScroll(Item(601), SB_THUMBPOSITION, 40); },
+    [] { UserScroll(Item(601), SB_ENDSCROLL, 0); },
+    [] { UserClick(Item(605)); },
+    [] { Save("mutate"); UserKey(GetActiveWindow(), VK_ESCAPE); },
+    [] { UserMenu(GetActiveWindow(), 653); },
+    [] { UserClick(Item(613)); },
+    [] { Save("breed"); UserClick(Item(IDCANCEL)); },
+    [] { UserMenu(GetActiveWindow(), 652); },
+    [] { UserSelect(Item(602), 1, false); },
+    [] { UserScroll(Item(603), SB_THUMBPOSITION, 35); },
+    [] { UserScroll(Item(603), SB_ENDSCROLL, 0); },
+    [] { Save("morph"); UserClick(Item(IDCANCEL)); },
+    [] { UserClick(Item(222)); },
     [] { Save("voice_page2"); UserRightClick(GetActiveWindow(), 10, 10); },
     [] { Save("diagram_alg8"); UserKey(GetActiveWindow(), VK_ESCAPE); },
     [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
@@ -91,6 +142,11 @@ const std::function<void()> STEPS[] = {
     [] { UserSelect(Item(608), 2, false); },
     [] { Save("library"); UserClick(Item(615)); },
     [] { Save("library_similar"); UserKey(GetActiveWindow(), VK_ESCAPE); },
+    // The MicroTune editor on that octave table, E's fine step with the focus; then the 1/4 tone preset.
+    [] { WriteOctaveTable(); UserMenu(MainWindowHandle, 135); },
+    [] { UserFocus(Item(744)); },
+    [] { Save("microtune"); UserSelect(Item(600), 11, false); },
+    [] { Save("microtune_quarter_tone"); UserKey(GetActiveWindow(), VK_ESCAPE); },
     // The main window's status once the editors have asked the instrument for its data.
     [] { Save("main"); UserClose(MainWindowHandle); },
 };
@@ -135,6 +191,8 @@ int main(int argc, char** argv)
         Directory = argv[1];
     Directory = std::filesystem::absolute(Directory).string();
     const ScratchHome home;   // the voice editor writes its dump files, the Library its database
+    SetAudioOpener(OpenNoAudio);   // the tour is silent
+    WriteProfileString("Wexo", "RandomSeed", "24");
     FillLibrary();
     return RunOnQt(argc, argv, Tour);
 }

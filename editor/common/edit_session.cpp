@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialog_keys.h"
+#include "keyboard_window.h"
 #include "play_note.h"
 #include "tx81zmid.h"
 
@@ -136,14 +137,33 @@ public:
         showMenus();
     }
 
+    // The record was made anew in the editor: a step; compare keeps its original.
+    void edited(const RecordImage& before)
+    {
+        RecordStep step;
+        step.before = before;
+        step.compareBefore = compare_;
+        editor_.Take(step.after);
+        compare_.showingReference = false;
+        step.compareAfter = compare_;
+        history_.RecordReplaced(step);
+        editor_.Retitle();
+        showMenus();
+    }
+
+    bool compares() const { return compares_; }
+    const RecordImage& reference() const { return compare_.reference; }
+
     void sent() { editor_.Take(compare_.reference); }
 
     void PutControl(const ControlStep& step, WORD shown, WORD value) override
     {
-        if (const HWND hDlg = liveDialog(step.page))
-            Replay(hDlg, step, shown);
-        else
-            StoreAndSend(step, value);
+        if (!editor_.PutStep(step, shown)) {
+            if (const HWND hDlg = liveDialog(step.page))
+                Replay(hDlg, step, shown);
+            else
+                StoreAndSend(step, value);
+        }
         changed();
     }
 
@@ -289,6 +309,8 @@ void DropAbandonedSessions()
 
 } // namespace
 
+bool EditedRecord::PutStep(const ControlStep&, WORD) { return false; }
+
 void OpenEditSession(WholeRecord& editor, CompareOffer compare)
 {
     DropAbandonedSessions();
@@ -306,6 +328,7 @@ void CloseEditSession()
     if (Sessions().empty())
         return;
     NoteOff();
+    EndKeyboardNotes();
     Sessions().back()->releaseAll();
     Sessions().pop_back();
 }
@@ -341,6 +364,7 @@ bool EditCommand(WPARAM id)
     case CMD_PLAY: PlayNote(); return true;
     case CMD_NOTE_ON: NoteOn(); return true;
     case CMD_NOTE_OFF: NoteOff(); return true;
+    case CMD_KEYBOARD: ShowKeyboard(GetActiveWindow()); return true;
     default: return false;
     }
 }
@@ -393,6 +417,21 @@ void RecordChange::Replaced()
 {
     if (Session* session = open_ ? Current() : nullptr)
         session->replaced(before_);
+}
+
+void RecordChange::Edited()
+{
+    if (Session* session = open_ ? Current() : nullptr)
+        session->edited(before_);
+}
+
+bool CompareReference(RecordImage& image)
+{
+    const Session* session = Current();
+    if (!session || !session->compares())
+        return false;
+    image = session->reference();
+    return true;
 }
 
 void ControlChanged(HWND hDlg, ControlStep step)

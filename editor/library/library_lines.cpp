@@ -80,8 +80,10 @@ std::string InstrumentsLine(const std::vector<InstrumentVoice>& instruments)
 
 std::string CountsLine(const LibraryCounts& counts)
 {
+    const int tunings = counts.records[3] + counts.records[4];
     std::string line = Thousands(counts.records[0]) + " voices, " + Thousands(counts.records[1]) + " performances, "
-        + Thousands(counts.records[2]) + " effects from " + Thousands(counts.files) + (counts.files == 1 ? " file" : " files");
+        + Thousands(counts.records[2]) + " effects" + (tunings > 0 ? ", " + Thousands(tunings) + " tuning tables" : "")
+        + " from " + Thousands(counts.files) + (counts.files == 1 ? " file" : " files");
     if (counts.refusedFiles > 0)
         line += "; " + Thousands(counts.refusedFiles) + (counts.refusedFiles == 1 ? " file refused" : " files refused");
     return line;

@@ -20,6 +20,7 @@ std::string PlacesLine(const LibraryRecord& record);
 // (the voice's name where the file says which it is).
 std::string InstrumentsLine(const std::vector<InstrumentVoice>& instruments);
 // "12,345 voices, 456 performances, 78 effects from 1,234 files; 3 files refused"
+// (", 9 tuning tables" after the effects where there are some)
 std::string CountsLine(const LibraryCounts& counts);
 
 // A number with a comma between thousands: 12,345.

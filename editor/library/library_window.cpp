@@ -39,7 +39,8 @@ constexpr ACCEL LIBRARY_KEYS[] = {
     {FVIRTKEY | FRELEASE, VK_SPACE, CMD_NOTE_OFF},
 };
 
-constexpr const char* KIND_LINES[] = {"Voices", "Performances", "Effects"};
+constexpr const char* KIND_LINES[] = {"Voices", "Performances", "Effects", "Octave tunings", "Full tunings"};
+static_assert(std::size(KIND_LINES) == LIBRARY_KINDS);
 constexpr const char* ANY = "Any";
 
 enum class Listing { Search, Similar, Duplicates };
@@ -56,6 +57,9 @@ std::string totals;                      // what the library holds, in the statu
 LibraryKind pickedKind = LibraryKind::Voice;
 bool auditioned = false;                 // a result went to the edit buffer
 bool filling = false;                    // the window sets its own fields: their changes are not the musician's
+
+// Whether a bank can be made of the kind: the instrument's voice and performance memories.
+bool MakesABank(LibraryKind kind) { return kind == LibraryKind::Voice || kind == LibraryKind::Performance; }
 
 LONG Send(HWND hDlg, int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
@@ -156,7 +160,7 @@ void ShowRecord(HWND hDlg, std::int64_t id)
         EnableWindow(GetDlgItem(hDlg, control), some);
     if (some) {
         EnableWindow(GetDlgItem(hDlg, ID_SIMILAR), record->entry.kind == LibraryKind::Voice);
-        EnableWindow(GetDlgItem(hDlg, ID_PICK), record->entry.kind != LibraryKind::Effect);
+        EnableWindow(GetDlgItem(hDlg, ID_PICK), MakesABank(record->entry.kind));
         shownRecord = id;
     }
 }
@@ -239,11 +243,12 @@ void ShowDuplicates(HWND hDlg)
 }
 
 // The record to the instrument's edit buffer, as the editor sends one: a
-// voice's additional part first.
+// voice's additional part first. A tuning table has no edit buffer: it goes
+// to the instrument only from the MicroTune editor.
 void Audition(std::int64_t id)
 {
     const std::optional<LibraryRecord> record = library->Record(id);
-    if (!record || !midi || record->data.size() != DataSizeOf(record->entry.kind))
+    if (!record || !midi || record->data.size() != DataSizeOf(record->entry.kind) || !HasOwnName(record->entry.kind))
         return;
     auditioned = true;
     const std::uint8_t* data = record->data.data();
@@ -273,6 +278,8 @@ void Audition(std::int64_t id)
             Problem("SndPatch EFFBD");
         break;
     }
+    case LibraryKind::OctaveTuning:
+    case LibraryKind::FullTuning: break;
     }
 }
 
@@ -303,7 +310,8 @@ void Open(HWND hDlg)
     if (!host->opens[static_cast<int>(kind)]) {
         const char* where = kind == LibraryKind::Voice         ? "Voices open in the voice editor"
                             : kind == LibraryKind::Performance ? "Performances open in the performance editor"
-                                                               : "Effects open in the effect editor";
+                            : kind == LibraryKind::Effect      ? "Effects open in the effect editor"
+                                                               : "Tuning tables open in the MicroTune editor";
         SetStatus(hDlg, std::string(where) + ": open the Library there or from the main window.");
         return;
     }
@@ -330,7 +338,7 @@ void Pick(HWND hDlg)
 {
     const std::int64_t id = SelectedRecord(hDlg);
     const std::optional<LibraryRecord> record = id != 0 ? library->Record(id) : std::nullopt;
-    if (!record || record->entry.kind == LibraryKind::Effect)
+    if (!record || !MakesABank(record->entry.kind))
         return;
     if (!picked.empty() && record->entry.kind != pickedKind) {
         SetStatus(hDlg, std::string("A bank holds one kind: the picks are ") + (pickedKind == LibraryKind::Voice ? "voices." : "performances."));

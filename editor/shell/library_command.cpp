@@ -5,6 +5,7 @@
 
 #include "library_banks.h"
 #include "library_window.h"
+#include "microtune_editor.h"
 #include "tx81zbkp.h"
 #include "tx81zbkv.h"
 #include "tx81zeff.h"
@@ -47,6 +48,11 @@ void OpenRecord(HWND hWnd, const LibraryOutcome& outcome)
         ShowEffectEditor(hWnd);
         break;
     }
+    case LibraryKind::OctaveTuning:
+    case LibraryKind::FullTuning:
+        KeepMicroTableForOpening(data.data(), data.size());
+        ShowMicroTuneEditor(hWnd);
+        break;
     }
 }
 

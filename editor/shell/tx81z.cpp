@@ -10,9 +10,12 @@
 #include "dialog_keys.h"
 #include "help.h"
 #include "home_dir.h"
+#include "keyboard_window.h"
 #include "library_command.h"
 #include "library_window.h"
 #include "link_status.h"
+#include "microtune_editor.h"
+#include "midi_thru.h"
 #include "mt260pe.h"
 #include "openfile.h"
 #include "profile.h"
@@ -38,6 +41,7 @@ constexpr WPARAM CMD_MT260 = 111;
 constexpr WPARAM CMD_VOICE_EDIT = 130;
 constexpr WPARAM CMD_PERF_EDIT = 131;
 constexpr WPARAM CMD_EFFECT_EDIT = 134;
+constexpr WPARAM CMD_MICROTUNE = 135;
 constexpr WPARAM CMD_SYNTH_SETUP = 139;
 constexpr WPARAM CMD_ABOUT = 190;
 constexpr WPARAM CMD_HELP = 191;
@@ -130,6 +134,8 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
         midi = NewMidiLink();
         ConnectConfiguredMidiDevice();
         ConnectConfiguredAudioDevice();
+        StartMidiThru();
+        ConnectConfiguredMidiKeyboard();
         GoHome();
         Create();
         return 0;
@@ -158,9 +164,11 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
         case CMD_PERF_EDIT: ModalDialog("PERF1", PERF_PAGE1, GetHandle()); return 0;
         case CMD_EFFECT_EDIT: ShowEffectEditor(GetHandle()); return 0;
         case CMD_LIBRARY: MainWindowLibrary(GetHandle()); return 0;
+        case CMD_MICROTUNE: ShowMicroTuneEditor(GetHandle()); return 0;
         case CMD_SYNTH_SETUP: ShowSystemSetup(GetHandle()); return 0;
         case CMD_ABOUT: ModalDialog("ABOUT", ABOUT_DIAL, GetHandle()); return 0;
         case CMD_HELP: Help(); return 0;
+        case CMD_KEYBOARD: ShowKeyboard(GetHandle()); return 0;
         case CMD_QUIT: SendMessage(GetHandle(), WM_CLOSE, 0, 0); return 0;   // asks about unsaved banks first
         default: break;
         }

@@ -34,7 +34,7 @@ TEST(RecordSlots, VoiceFieldsComeFromTheirBits)
     slot[80] = 0x6A;   // OP1's w1: opw 6, fine 10
     slot[57] = 'B';
     slot[83] = 77;     // fcampli
-    const VoiceRecords voice = UnpackVoiceSlot(slot);
+    const VoiceRecordBytes voice = UnpackVoiceSlot(slot);
     EXPECT_EQ(voice.vced[39 + 8], 1);    // ame
     EXPECT_EQ(voice.vced[39 + 7], 1);    // ebs
     EXPECT_EQ(voice.vced[39 + 9], 5);    // kvs
@@ -63,7 +63,7 @@ TEST(RecordSlots, PackingCutsEachFieldAndKeepsTheBitsNoFieldOwns)
 {
     Slot slot;
     slot.fill(0xFF);
-    VoiceRecords voice = UnpackVoiceSlot(slot);
+    VoiceRecordBytes voice = UnpackVoiceSlot(slot);
     voice.vced[12] = 9;   // OP4's det: 3 bits, stored as 1
     voice.vced[52] = 2;   // alg
     PackVoiceSlot(voice, slot);
@@ -78,7 +78,7 @@ TEST(RecordSlots, AVoiceSlotReadsAsTheSoundEngineReadsIt)
     std::mt19937 random(81);
     for (int round = 0; round < 200; ++round) {
         const Slot slot = RandomBytes<TX81Z_VOICE_SLOT_SIZE>(random);
-        const VoiceRecords voice = UnpackVoiceSlot(slot);
+        const VoiceRecordBytes voice = UnpackVoiceSlot(slot);
         std::array<std::uint8_t, FM_VCED_SIZE> vced{};
         std::array<std::uint8_t, FM_ACED_SIZE> aced{};
         FmUnpackVoiceSlot(slot, vced, aced);

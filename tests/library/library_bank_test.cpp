@@ -11,7 +11,7 @@ const std::string FIXTURES = WEXO_FIXTURES;
 TEST(LibraryBank, ChosenVoicesMakeAValidBankInTheOrderChosen)
 {
     TempFolder folder;
-    const std::vector<VoiceRecords> voices = MadeVoices(77, "PICK");
+    const std::vector<VoiceRecordBytes> voices = MadeVoices(77, "PICK");
     folder.write("bank.syx", VoiceBankFile(voices));
     std::unique_ptr<Library> library = OpenLibrary(folder.file("library.sqlite"));
     library->Import({folder.file("bank.syx")});
@@ -33,10 +33,10 @@ TEST(LibraryBank, ChosenVoicesMakeAValidBankInTheOrderChosen)
     EXPECT_EQ(TempFolder::read(saved).size(), 4104u);
     const std::size_t picked[] = {8, 1, 29};
     for (std::size_t k = 0; k < 3; ++k) {
-        const VoiceRecords voice = UnpackVoiceSlot(ConstVoiceSlot(found.data.data() + 128 * k, 128));
+        const VoiceRecordBytes voice = UnpackVoiceSlot(ConstVoiceSlot(found.data.data() + 128 * k, 128));
         EXPECT_EQ(VoiceData(voice), VoiceData(voices[picked[k]])) << "slot " << k + 1;
     }
-    const VoiceRecords rest = UnpackVoiceSlot(ConstVoiceSlot(found.data.data() + 128 * 31, 128));
+    const VoiceRecordBytes rest = UnpackVoiceSlot(ConstVoiceSlot(found.data.data() + 128 * 31, 128));
     EXPECT_EQ(std::string(rest.vced.begin() + 77, rest.vced.begin() + 87), "INIT VOICE");
     EXPECT_EQ(rest.vced[52], 1);
 

@@ -23,7 +23,7 @@ class FindTest : public ::testing::Test {
 protected:
     void Make(const std::vector<std::string>& names)
     {
-        std::vector<VoiceRecords> voices;
+        std::vector<VoiceRecordBytes> voices;
         for (std::size_t k = 0; k < 32; ++k) {
             char fill[11];
             std::snprintf(fill, sizeof fill, "FILL%02zu", k);
@@ -31,7 +31,7 @@ protected:
         }
         Import("bank.syx", voices);
     }
-    void Import(const std::string& name, const std::vector<VoiceRecords>& voices)
+    void Import(const std::string& name, const std::vector<VoiceRecordBytes>& voices)
     {
         const std::string file = folder.write(name, VoiceBankFile(voices));
         if (!library)
@@ -72,7 +72,7 @@ TEST_F(FindTest, NamesThatBeginWithTheTextComeFirstThenThoseThatHoldIt)
 TEST_F(FindTest, FiltersNarrowTheResults)
 {
     Make({"ALPHA", "BETA", "GAMMA"});
-    std::vector<VoiceRecords> other = MadeVoices(5000, "OTHER");
+    std::vector<VoiceRecordBytes> other = MadeVoices(5000, "OTHER");
     Import("elsewhere/other.syx", other);
     const std::int64_t alpha = Id("bank.syx:1:1"), beta = Id("bank.syx:1:2");
     ASSERT_TRUE(library->SetFavourite(alpha, true));
@@ -106,19 +106,19 @@ TEST_F(FindTest, FiltersNarrowTheResults)
 TEST_F(FindTest, SimilarRanksTheNearestVoicesFirst)
 {
     // A voice and others changed by more and more: the nearest is the one changed least.
-    VoiceRecords base = MadeVoice(1, "BASE");
+    VoiceRecordBytes base = MadeVoice(1, "BASE");
     for (std::size_t at : {0u, 1u, 13u, 26u})
         base.vced[at] = 10;   // attack and decay rates away from both ends
     base.vced[52] = 2;
     auto changed = [&base](const char* name, std::initializer_list<std::pair<std::size_t, int>> changes) {
-        VoiceRecords voice = base;
+        VoiceRecordBytes voice = base;
         std::copy_n(name, std::strlen(name), voice.vced.begin() + 77);
         for (const auto& [at, by] : changes)
             voice.vced[at] = static_cast<std::uint8_t>(voice.vced[at] + by);
         return voice;
     };
-    const VoiceRecords envelopes = changed("ENVELOPES ", {{0, 15}, {1, 15}, {13, 15}, {26, 15}});
-    std::vector<VoiceRecords> voices = {
+    const VoiceRecordBytes envelopes = changed("ENVELOPES ", {{0, 15}, {1, 15}, {13, 15}, {26, 15}});
+    std::vector<VoiceRecordBytes> voices = {
         base,
         envelopes,
         changed("NEAR      ", {{0, 1}}),
@@ -165,15 +165,15 @@ TEST(VoiceDistance, IsZeroForTheSameSoundAndOneAtOppositeEnds)
 
 TEST_F(FindTest, DuplicatesAreVoicesInSeveralPlacesAndNamesThatSoundDifferent)
 {
-    std::vector<VoiceRecords> first = MadeVoices(10, "DUP");
-    std::vector<VoiceRecords> second = MadeVoices(2000, "NEW");
+    std::vector<VoiceRecordBytes> first = MadeVoices(10, "DUP");
+    std::vector<VoiceRecordBytes> second = MadeVoices(2000, "NEW");
     second[0] = first[0];                    // DUP00 in both files
     second[1] = first[1];
     std::copy_n("PIANO     ", 10, first[5].vced.begin() + 77);
     std::copy_n("piano     ", 10, second[7].vced.begin() + 77);   // the same name, another sound
     Import("one.syx", first);
     Import("two.syx", second);
-    std::vector<VoiceRecords> third = MadeVoices(3000, "TRI");
+    std::vector<VoiceRecordBytes> third = MadeVoices(3000, "TRI");
     third[0] = first[1];
     Import("three.syx", third);
     const LibraryDuplicates duplicates = library->Duplicates(LibraryKind::Voice);

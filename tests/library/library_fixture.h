@@ -58,11 +58,11 @@ private:
 };
 
 // A voice whose every parameter lies in its range, drawn from the seed; named as given (cut or padded to 10).
-inline VoiceRecords MadeVoice(std::uint32_t seed, const std::string& name)
+inline VoiceRecordBytes MadeVoice(std::uint32_t seed, const std::string& name)
 {
     std::mt19937 random(seed);
     auto upTo = [&random](int top) { return static_cast<std::uint8_t>(random() % static_cast<unsigned>(top + 1)); };
-    VoiceRecords voice;
+    VoiceRecordBytes voice;
     constexpr int OPERATOR_RANGES[13] = {31, 31, 31, 15, 15, 99, 3, 7, 1, 7, 99, 63, 6};
     constexpr int ADDITIONAL_RANGES[5] = {1, 7, 15, 7, 3};
     for (std::size_t k = 0; k < 4; ++k) {
@@ -82,7 +82,7 @@ inline VoiceRecords MadeVoice(std::uint32_t seed, const std::string& name)
     return voice;
 }
 
-inline Bytes VoiceData(const VoiceRecords& voice)
+inline Bytes VoiceData(const VoiceRecordBytes& voice)
 {
     Bytes data(voice.vced.begin(), voice.vced.end());
     data.insert(data.end(), voice.aced.begin(), voice.aced.end());
@@ -90,7 +90,7 @@ inline Bytes VoiceData(const VoiceRecords& voice)
 }
 
 // The 4096 bytes of a bank of these voices (at most 32; the rest of the bank 0).
-inline Bytes VoiceBankBytes(const std::vector<VoiceRecords>& voices)
+inline Bytes VoiceBankBytes(const std::vector<VoiceRecordBytes>& voices)
 {
     Bytes bank(TX81Z_VMEM_SIZE, 0);
     for (std::size_t k = 0; k < voices.size() && k < 32; ++k)
@@ -99,9 +99,9 @@ inline Bytes VoiceBankBytes(const std::vector<VoiceRecords>& voices)
 }
 
 // 32 voices drawn from seed .. seed + 31, named PREFIX00 .. PREFIX31.
-inline std::vector<VoiceRecords> MadeVoices(std::uint32_t seed, const std::string& prefix)
+inline std::vector<VoiceRecordBytes> MadeVoices(std::uint32_t seed, const std::string& prefix)
 {
-    std::vector<VoiceRecords> voices;
+    std::vector<VoiceRecordBytes> voices;
     for (std::uint32_t k = 0; k < 32; ++k) {
         char number[4];
         std::snprintf(number, sizeof number, "%02u", k);
@@ -111,7 +111,7 @@ inline std::vector<VoiceRecords> MadeVoices(std::uint32_t seed, const std::strin
 }
 
 // The bulk dump file of a voice bank (4104 bytes).
-inline Bytes VoiceBankFile(const std::vector<VoiceRecords>& voices)
+inline Bytes VoiceBankFile(const std::vector<VoiceRecordBytes>& voices)
 {
     return DumpFileOf(RecordKind::VoiceBank, VoiceBankBytes(voices), {}, 0);
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -51,8 +52,8 @@ Totals TotalsOf(Library& library)
 TEST(LibraryImport, OneSoundUnderTwoNamesIsOneVoiceAndOneChangedParameterIsAnother)
 {
     TempFolder folder;
-    std::vector<VoiceRecords> voices = MadeVoices(100, "ORIG");
-    std::vector<VoiceRecords> renamed = voices;
+    std::vector<VoiceRecordBytes> voices = MadeVoices(100, "ORIG");
+    std::vector<VoiceRecordBytes> renamed = voices;
     for (std::size_t k = 0; k < 32; ++k)
         std::copy_n("COPY COPY ", 10, renamed[k].vced.begin() + 77);
     renamed[3].vced[88] = 99;    // the DX21's bytes are no part of the sound
@@ -119,7 +120,7 @@ TEST(LibraryImport, EveryBankAndRecordOfAMixedFileHasItsPlace)
 {
     TempFolder folder;
     const Bytes performances = Fixture("factory-performances.syx");
-    const VoiceRecords single = MadeVoice(5, "SOLO");
+    const VoiceRecordBytes single = MadeVoice(5, "SOLO");
     Bytes effect(55, 0);
     effect[0] = 40;
     const Bytes mixed = Joined({
@@ -241,7 +242,7 @@ TEST(LibraryImport, AFileThatHoldsNothingIsRefusedWithItsReasonAndLeftAsItWas)
 TEST(LibraryImport, AFileThatChangedHasItsPlacesReplaced)
 {
     TempFolder folder;
-    std::vector<VoiceRecords> voices = MadeVoices(40, "EDIT");
+    std::vector<VoiceRecordBytes> voices = MadeVoices(40, "EDIT");
     const std::string file = folder.write("bank.syx", VoiceBankFile(voices));
     std::unique_ptr<Library> library = OpenLibrary(folder.file("library.sqlite"));
     library->Import({file});
@@ -259,6 +260,36 @@ TEST(LibraryImport, AFileThatChangedHasItsPlacesReplaced)
     ASSERT_TRUE(kept) << "a tagged voice stays though no file holds it";
     EXPECT_EQ(kept->entry.places, 0);
     EXPECT_NE(library->RecordAt("bank.syx:1:2"), second);
+}
+
+TEST(LibraryImport, TuningTablesAreKeptUnderTheNamesOfTheirFiles)
+{
+    TempFolder folder;
+    Bytes octave, full;
+    for (int key = 0; key < 12; ++key)
+        octave.insert(octave.end(), {static_cast<std::uint8_t>(60 + key), static_cast<std::uint8_t>(key * 5)});
+    for (int key = 0; key < 128; ++key)
+        full.insert(full.end(), {static_cast<std::uint8_t>(std::clamp(key, 13, 108)), 7});
+    folder.write("pure-major.syx", Joined({DumpFileOf(RecordKind::MicroOctave, octave, {}, 0),
+                                           DumpFileOf(RecordKind::MicroFull, full, {}, 0)}));
+    folder.write("copies/same-again.syx", DumpFileOf(RecordKind::MicroOctave, octave, {}, 3));
+    std::unique_ptr<Library> library = OpenLibrary(folder.file("library.sqlite"));
+    const LibraryImport import = library->Import({folder.path().string()});
+    EXPECT_EQ(ImportSummary(import), "imported 2 files: 0 voices (0 new), 0 performances (0 new), 0 effects (0 new), "
+                                     "3 tuning tables (2 new); 0 files refused");
+    const std::optional<std::int64_t> table = library->RecordAt("pure-major.syx:0:1", LibraryKind::OctaveTuning);
+    ASSERT_TRUE(table) << library->Problem();
+    const std::optional<LibraryRecord> record = library->Record(*table);
+    EXPECT_EQ(record->data, octave);
+    ASSERT_EQ(record->places.size(), 2u) << "the same table in another file, another device";
+    EXPECT_EQ(record->places[0].name, "same-again") << "the folder's files in the order of their paths";
+    EXPECT_EQ(record->places[1].name, "pure-major");
+    LibraryFilter fullTables;
+    fullTables.kind = LibraryKind::FullTuning;
+    const std::vector<LibraryEntry> found = library->Find(fullTables);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "pure-major");
+    EXPECT_EQ(library->Counts().records[static_cast<int>(LibraryKind::OctaveTuning)], 1);
 }
 
 // The files from the wild of the fixtures, each as the librarians open it

@@ -9,7 +9,7 @@ namespace {
 
 TEST(RecordSound, AVoiceIsItsParametersNotItsName)
 {
-    const VoiceRecords voice = MadeVoice(7, "BRASS 1");
+    const VoiceRecordBytes voice = MadeVoice(7, "BRASS 1");
     const Bytes sound = SoundBytes(LibraryKind::Voice, VoiceData(voice));
     ASSERT_EQ(sound.size(), 100u);
     struct Case {
@@ -22,7 +22,7 @@ TEST(RecordSound, AVoiceIsItsParametersNotItsName)
                           Case{"the DX21's bytes", 90, 0xFF, true}, Case{"OP4 attack", 0, 0xFF, false},
                           Case{"algorithm", 52, 0xFF, false}, Case{"breath to EG bias", 76, 0xFF, false},
                           Case{"OP1 wave", 0xFF, 18, false}, Case{"foot to amplitude", 0xFF, 22, false}}) {
-        VoiceRecords other = voice;
+        VoiceRecordBytes other = voice;
         if (c.vced != 0xFF)
             other.vced[c.vced] ^= 1;
         if (c.aced != 0xFF)

@@ -82,7 +82,7 @@ TEST_F(LibraryBanksTest, TheLibraryOpensASlotAsTheVoiceLibrarianDoes)
         VCED vced{};
         ACED aced{};
         Vmem2VbAb(ix, &vced, &aced, &bank);
-        const VoiceRecords voice = UnpackVoiceSlot(ConstVoiceSlot(bytes + 128 * ix, 128));
+        const VoiceRecordBytes voice = UnpackVoiceSlot(ConstVoiceSlot(bytes + 128 * ix, 128));
         EXPECT_EQ(0, std::memcmp(&vced, voice.vced.data(), sizeof vced)) << "slot " << ix;
         EXPECT_EQ(0, std::memcmp(&aced, voice.aced.data(), sizeof aced)) << "slot " << ix;
     }

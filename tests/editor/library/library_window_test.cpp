@@ -8,6 +8,7 @@
 #include "dialog_keys.h"
 
 #include "file_contents.h"
+#include "file_writer.h"
 #include "library_fixture.h"
 #include "opendlg.h"
 #include "tx81zpe1.h"
@@ -346,6 +347,37 @@ TEST_F(LibraryWindowTest, ThePerformanceEditorOpensPerformancesAndSystemSetupHas
     EXPECT_EQ(kind, "Performances");
     EXPECT_EQ(opened, "Wind Band ");
     EXPECT_FALSE(setupLibrary) << "grayed in System Setup";
+}
+
+TEST_F(LibraryWindowTest, ATuningTableOpensInTheMicroTuneEditorFromTheMainWindow)
+{
+    std::string octave;
+    for (int key = 0; key < 12; ++key)
+        octave += {static_cast<char>(60 + key), static_cast<char>(key == 4 ? 9 : 0)};
+    const std::vector<std::uint8_t> bytes(octave.begin(), octave.end());
+    const std::vector<std::uint8_t> dump = DumpFileOf(RecordKind::MicroOctave, bytes, {}, 0);
+    home.write("sweet-thirds.syx", std::string(dump.begin(), dump.end()));
+    look()->Import({home.file("sweet-thirds.syx")});
+    openLibrary();
+    then([] { UserSelect(item(KIND), 3, false); });   // Octave tunings
+    std::vector<std::string> found;
+    std::vector<std::string> sent;
+    then([&] {
+        found = names();
+        forgetWire();
+        UserSelect(item(RESULTS), 0, false);
+    });
+    then([&] {
+        sent = wire();
+        UserKey(active(), VK_RETURN);
+    });
+    std::string editor;
+    then([&] { editor = caption(); });
+    runProgram();
+    EXPECT_EQ(found, std::vector<std::string>{"sweet-thirds"});
+    EXPECT_TRUE(sent.empty()) << "a tuning table has no edit buffer to hear it in";
+    EXPECT_EQ(editor.rfind("MicroTune", 0), 0u) << editor;
+    EXPECT_EQ(home.read("MCRTE0.DMP"), octave) << "the editor opens on the table from its dump file";
 }
 
 TEST_F(LibraryWindowTest, ImportTakesAFolderAndSaysWhatItFound)
