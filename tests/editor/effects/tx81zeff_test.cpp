@@ -113,7 +113,7 @@ TEST_F(EffectTest, FirstOpeningWithTheInstrumentOffOpensTheDefaultEffectAndSends
 TEST_F(EffectTest, AStandInIsNeverSentWholeAndTheNextOpeningAsksTheInstrumentFirst)
 {
     const std::string mark = home.file("EFFBD.DMP.stand-in");
-    const auto open = [this](std::vector<std::string>& sent, int& time, const std::function<void()>& more) {
+    const auto open = [](std::vector<std::string>& sent, int& time, const std::function<void()>& more) {
         ef = EFFBD{};   // a new run of the program: only the dump file is left of the last one
         menu(CMD_EFFECT_EDIT);
         then([&sent, &time, more] {
