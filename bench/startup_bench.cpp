@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "audio.h"
 #include "input.h"
 #include "qt_backend.h"
 #include "user.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     Started = Clock::now();
     const ScratchHome home;   // a profile of defaults, and nothing written where it was started
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    SetAudioOpener(OpenNoAudio);   // the figure is the program's, not the sound system's
     const int result = RunOnQt(argc, argv, TimedProgram);
     std::printf("start-up to the first painted main window: %.1f ms (goal: under 300 ms)\n", ShownAfter);
     return result;

@@ -192,3 +192,23 @@ std::vector<MidiPortPair> FindMidiPortPairs(const std::string& ownClient)
     }
     return pairs;
 }
+
+std::vector<MidiInputPort> FindMidiInputs(const std::string& ownClient)
+{
+    std::vector<RtMidi::Api> apis;
+    RtMidi::getCompiledApi(apis);
+    std::vector<MidiInputPort> inputs;
+    for (RtMidi::Api api : apis) {
+        if (api == RtMidi::RTMIDI_DUMMY || !ApiCanRun(api))
+            continue;
+        try {
+            RtMidiIn in(api, "Wexo port list");
+            const std::string system = MidiSystemName(static_cast<int>(api));
+            for (std::string& port : PortNames(in, ownClient))
+                inputs.push_back({static_cast<int>(api), system + ": " + WithoutAlsaAddress(port), std::move(port)});
+        } catch (const RtMidiError&) {
+            // this system cannot be opened here
+        }
+    }
+    return inputs;
+}

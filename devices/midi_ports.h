@@ -31,3 +31,14 @@ std::string MidiSystemName(int api);
 // now; systems that cannot (no ALSA sequencer, no JACK server) give none.
 // Ports of clients named ownClient (this program's own endpoint) are left out.
 std::vector<MidiPortPair> FindMidiPortPairs(const std::string& ownClient);
+
+// One input port on its own, such as a controller keyboard's.
+struct MidiInputPort {
+    int api = 0;
+    std::string name;    // as the user sees it: "<system>: <full port name>"
+    std::string port;    // the full port name as RtMidi gives it
+};
+
+// Every input port of every MIDI system that can be opened now, those of
+// clients named ownClient left out; none from a system that cannot run here.
+std::vector<MidiInputPort> FindMidiInputs(const std::string& ownClient);

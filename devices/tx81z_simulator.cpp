@@ -362,6 +362,13 @@ bool Tx81zSimulator::takeSystemParameter(std::uint8_t parameter, std::uint8_t va
 
 bool Tx81zSimulator::takeEffectParameter(std::uint8_t parameter, std::uint8_t value)
 {
+    // The chord table's notes follow as parameters 7 .. 54 at their own bytes
+    // (assumed to match the dump's order, as every other effect byte but pan
+    // select and direction does).
+    if (parameter >= std::size(EFFECT_OFFSET_OF_PARAMETER) && parameter < state_.effect.size()) {
+        state_.effect[parameter] = value;
+        return true;
+    }
     if (parameter >= std::size(EFFECT_OFFSET_OF_PARAMETER))
         return false;
     state_.effect[EFFECT_OFFSET_OF_PARAMETER[parameter]] = value;

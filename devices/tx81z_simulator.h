@@ -63,7 +63,7 @@ enum class AnswerDamage {
 //   operator mask 93), the additional voice data (0x13, 0..22) and the
 //   performance (0x10, 0..109), and F0 43 1n 10 7B/7C pp vv F7 for the system
 //   setup (0..26) and the effect (0..6, where 4 and 5 are the bytes at 5 and
-//   4); a change of system parameter 1 or 2 moves the device number or the
+//   4; 7..54 the chord table's notes at their own bytes); a change of system parameter 1 or 2 moves the device number or the
 //   transmit channel (values 0..15; 16, omni, only stores the byte);
 // - bulk dumps of every record kind with the right count, length and
 //   checksum; a system setup dump moves device number and transmit channel

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "audio.h"
 #include "control_state.h"
 #include "headless_backend.h"
 #include "input.h"
@@ -79,6 +80,7 @@ void ScriptRun::install()
     previousBackend_ = SetBackend(&backend);
     backend.clearInput();
     backend.clearAnswers();
+    SetAudioOpener(OpenNoAudio);   // a scripted run stays silent
     backend.setEndOfInput([this] { return wait(); });
     backend.setBoxListener([this](const RecordedBox& box) {
         out_ << "box: " << Escaped(box.caption) << " | " << Escaped(box.text) << '\n';

@@ -1,8 +1,16 @@
-// Audio output over the device layer's audio outputs.
+// Audio output over the device layer's audio outputs, or over a stand-in that keeps a run silent.
 #include "audio.h"
 
 #include "audio_output.h"
 #include "machine_sound.h"
+
+const char* const AUDIO_DEFAULT = DEFAULT_AUDIO_OUTPUT;
+
+namespace {
+
+AudioOpener opener = PlayMachineSound;
+
+} // namespace
 
 std::vector<std::string> AudioOutputList()
 {
@@ -14,5 +22,15 @@ std::vector<std::string> AudioOutputList()
 
 bool UseAudioOutput(const std::string& name, std::string& problem)
 {
-    return PlayMachineSound(name == AUDIO_OFF ? std::string() : name, problem);
+    return opener(name == AUDIO_OFF ? std::string() : name, problem);
+}
+
+void SetAudioOpener(AudioOpener replacement)
+{
+    opener = replacement ? replacement : PlayMachineSound;
+}
+
+bool OpenNoAudio(const std::string&, std::string&)
+{
+    return true;
 }

@@ -15,9 +15,12 @@ namespace {
 
 WindowManager& Manager() { return WindowManager::instance(); }
 
-HWND CreateDialogWindow(const DialogTemplate& form, HWND owner, DialogProc proc)
+enum class Modality { Modal, Modeless };
+
+HWND CreateDialogWindow(const DialogTemplate& form, HWND owner, DialogProc proc, Modality modality)
 {
     WindowRecord record;
+    record.modeless = modality == Modality::Modeless;
     record.handle = Manager().allocateHandle();
     record.kind = WindowKind::Dialog;
     record.className = "#32770";
@@ -146,7 +149,7 @@ int DialogBox(HINSTANCE, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialo
         return -1;
     const std::string name = lpTemplateName;
     const HWND focusBefore = Manager().focus();
-    const HWND dialog = CreateDialogWindow(*form, hWndParent, lpDialogFunc);
+    const HWND dialog = CreateDialogWindow(*form, hWndParent, lpDialogFunc, Modality::Modal);
     Manager().pushDialog(dialog);
     CurrentBackend().dialogStarted(dialog, name);
     const bool ownerWasEnabled = hWndParent && IsWindowEnabled(hWndParent);
@@ -175,6 +178,23 @@ int DialogBox(HINSTANCE, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialo
         DestroyMenu(menu);
     CurrentBackend().dialogEnded(dialog, name, result);
     return result;
+}
+
+HWND CreateDialog(HINSTANCE, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc)
+{
+    const DialogTemplate* form = lpTemplateName ? TheResources().dialog(lpTemplateName) : nullptr;
+    if (!form || !lpDialogFunc)
+        return 0;
+    const HWND dialog = CreateDialogWindow(*form, hWndParent, lpDialogFunc, Modality::Modeless);
+    CurrentBackend().dialogStarted(dialog, lpTemplateName);
+    const HWND first = FirstTabStop(dialog);
+    const LRESULT wantsFocus = SendMessage(dialog, WM_INITDIALOG, first, 0);
+    if (!IsWindow(dialog))
+        return 0;   // it ended itself at once
+    ShowWindow(dialog, SW_SHOW);
+    if (!FocusIsIn(dialog))
+        Manager().setFocus(wantsFocus && first ? first : dialog);
+    return dialog;
 }
 
 void EndDialog(HWND hDlg, int nResult)

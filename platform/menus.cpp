@@ -1,4 +1,5 @@
 // Menus: menu bars and popups loaded from templates, attached to windows and dialogs.
+#include <algorithm>
 #include <map>
 
 #include "menu_records.h"
@@ -56,6 +57,27 @@ MenuItem* FindItem(HMENU menu, UINT id, UINT flags)
             return &item;
         if (item.popup) {
             if (MenuItem* inner = FindItem(item.popup, id, flags))
+                return inner;
+        }
+    }
+    return nullptr;
+}
+
+// The list of items holding the item with this command id, and its place there.
+std::vector<MenuItem>* ListHolding(HMENU menu, UINT id, std::size_t& at)
+{
+    auto it = Menus().find(menu);
+    if (it == Menus().end())
+        return nullptr;
+    std::vector<MenuItem>& items = it->second.items;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const MenuItem& item = items[k];
+        if (!item.popup && !item.separator && item.id == id) {
+            at = k;
+            return &items;
+        }
+        if (item.popup) {
+            if (std::vector<MenuItem>* inner = ListHolding(item.popup, id, at))
                 return inner;
         }
     }
@@ -147,6 +169,31 @@ BOOL CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck)
     item->checked = (uCheck & MF_CHECKED) != 0;
     MenuChanged();
     return previous;
+}
+
+BOOL InsertMenu(HMENU hMenu, UINT uPosition, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem)
+{
+    MenuItem item;
+    item.separator = (uFlags & MF_SEPARATOR) != 0;
+    item.grayed = (uFlags & (MF_GRAYED | MF_DISABLED)) != 0;
+    item.id = item.separator ? 0 : uIDNewItem;
+    item.text = item.separator || !lpNewItem ? "" : lpNewItem;
+    std::vector<MenuItem>* items = nullptr;
+    std::size_t at = 0;
+    if (uFlags & MF_BYPOSITION) {
+        auto it = Menus().find(hMenu);
+        if (it != Menus().end()) {
+            items = &it->second.items;
+            at = std::min<std::size_t>(uPosition, items->size());
+        }
+    } else {
+        items = ListHolding(hMenu, uPosition, at);
+    }
+    if (!items)
+        return FALSE;
+    items->insert(items->begin() + static_cast<std::ptrdiff_t>(at), item);
+    MenuChanged();
+    return TRUE;
 }
 
 void DrawMenuBar(HWND hWnd)

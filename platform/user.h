@@ -109,6 +109,11 @@ void FreeProcInstance(FARPROC lpProc);
 // to EndDialog, or -1 when the template is missing.
 int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc);
 void EndDialog(HWND hDlg, int nResult);
+// A modeless dialog of the named template owned by hWndParent, which stays
+// enabled: WM_INITDIALOG, then it shows, takes the focus, and runs in
+// whatever message loop runs; DestroyWindow ends it, and so does the end of
+// its owner. 0 when the template or the procedure is missing.
+HWND CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc);
 LRESULT DefDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 // Dialog units of hDlg's template to pixels of its client area, in place.
@@ -152,6 +157,12 @@ BOOL SetMenu(HWND hWnd, HMENU hMenu);
 BOOL DestroyMenu(HMENU hMenu);
 BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
 BOOL CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
+// Puts a new item (MF_STRING with its text, or MF_SEPARATOR; MF_GRAYED
+// for one that cannot be chosen) before the item with the command id
+// uPosition, wherever in the menu's popups it stands (MF_BYCOMMAND), or at
+// that place of the menu itself (MF_BYPOSITION; past the end: at the end).
+// FALSE, changing nothing, when there is no such item or menu.
+BOOL InsertMenu(HMENU hMenu, UINT uPosition, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem);
 void DrawMenuBar(HWND hWnd);
 
 //

@@ -129,6 +129,8 @@ constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
+// The mouse buttons held, in wParam of the mouse messages.
+constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr UINT WM_USER = 0x0400;
 
 // Keys of WM_KEYDOWN / WM_CHAR.
@@ -351,6 +353,7 @@ constexpr WPARAM SB_BOTTOM = 7;
 constexpr WPARAM SB_ENDSCROLL = 8;
 
 // Menus.
+constexpr UINT MF_STRING = 0x0000;
 constexpr UINT MF_ENABLED = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_DISABLED = 0x0002;

@@ -1,5 +1,6 @@
 // Window classes, windows, their texts and extra bytes, the message queue and message delivery.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "backend.h"
@@ -181,14 +182,27 @@ BOOL DestroyWindow(HWND hWnd)
         return FALSE;
     if (Manager().focus() == hWnd)
         Manager().setFocus(0);
+    // The modeless dialogs it owns go first, as its controls go after it.
+    for (HWND owned : Manager().windows()) {
+        const WindowRecord* other = Manager().find(owned);
+        if (other && other->modeless && other->parent == hWnd)
+            DestroyWindow(owned);
+    }
     SendMessage(hWnd, WM_DESTROY, 0, 0);
     if ((record = Manager().find(hWnd)) == nullptr)
         return TRUE;
     const std::vector<HWND> children = record->children;
     for (HWND child : children)
         DestroyWindow(child);
+    const bool modeless = record->modeless;
+    const std::string name = record->templateName;
     CurrentBackend().windowDestroyed(hWnd);
     Manager().remove(hWnd);
+    if (modeless) {
+        CurrentBackend().dialogEnded(hWnd, name, 0);
+        if (!Manager().focus())
+            Manager().setFocus(Manager().active());   // back to the window it stood beside
+    }
     return TRUE;
 }
 

@@ -5,7 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "audio.h"
+#include "dialog_keys.h"
 #include "input.h"
+#include "keyboard_layout.h"
+#include "keyboard_window.h"
+#include "profile.h"
 #include "qt_backend.h"
 #include "user.h"
 #include "wexo_entry.h"
@@ -23,7 +28,21 @@ void Save(const char* name)
         std::fprintf(stderr, "screenshot_tour: cannot save %s\n", path.c_str());
 }
 
+void SaveWindow(HWND window, const char* name)
+{
+    const std::string path = Directory + "/" + name + ".png";
+    if (!SaveWindowImage(window, path))
+        std::fprintf(stderr, "screenshot_tour: cannot save %s\n", path.c_str());
+}
+
 HWND Item(int id) { return GetDlgItem(GetActiveWindow(), id); }
+
+// A key of the on-screen keyboard held down with the mouse: key k from its lowest C.
+void PressKeyboardKey(int k)
+{
+    const RECT box = KeyBox(k);
+    UserMouse(KeyboardWindow(), WM_LBUTTONDOWN, (box.left + box.right) / 2, box.bottom - 10);
+}
 
 // One step per wait of the program for input, in order.
 const std::function<void()> STEPS[] = {
@@ -42,8 +61,28 @@ const std::function<void()> STEPS[] = {
     [] { UserSelect(Item(101), 2, false); },
     [] { UserClick(Item(IDOK)); },
     // Then OP1's output level with the focus, as a click on it or Tab gives it.
-    [] { Save("voice_page1"); UserFocus(Item(117)); },
-    [] { Save("voice_page1_focus"); UserClick(Item(222)); },
+    [] { Save("voice_page1"); UserMenu(GetActiveWindow(), CMD_KEYBOARD); },
+    // The on-screen keyboard with middle C held by the mouse and E and G by the computer keys.
+    [] { PressKeyboardKey(24); },
+    [] { UserDialogKey(KeyboardWindow(), 'C', 0, KeyMotion::Press, false); },
+    [] { UserDialogKey(KeyboardWindow(), 'B', 0, KeyMotion::Press, false); },
+    [] { SaveWindow(KeyboardWindow(), "keyboard"); UserClose(KeyboardWindow()); },
+    [] { UserFocus(Item(117)); },
+    [] { Save("voice_page1_focus"); UserMenu(GetActiveWindow(), 651); },
+    // Mutate, Morph to the bank's first voice and Breed on the same voice (RandomSeed makes them repeat).
+    [] { UserScroll(Item(601), SB_THUMBPOSITION, 40); },
+    [] { UserScroll(Item(601), SB_ENDSCROLL, 0); },
+    [] { UserClick(Item(605)); },
+    [] { Save("mutate"); UserKey(GetActiveWindow(), VK_ESCAPE); },
+    [] { UserMenu(GetActiveWindow(), 653); },
+    [] { UserClick(Item(613)); },
+    [] { Save("breed"); UserClick(Item(IDCANCEL)); },
+    [] { UserMenu(GetActiveWindow(), 652); },
+    [] { UserSelect(Item(602), 1, false); },
+    [] { UserScroll(Item(603), SB_THUMBPOSITION, 35); },
+    [] { UserScroll(Item(603), SB_ENDSCROLL, 0); },
+    [] { Save("morph"); UserClick(Item(IDCANCEL)); },
+    [] { UserClick(Item(222)); },
     [] { Save("voice_page2"); UserRightClick(GetActiveWindow(), 10, 10); },
     [] { Save("diagram_alg8"); UserKey(GetActiveWindow(), VK_ESCAPE); },
     [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
@@ -98,5 +137,7 @@ int main(int argc, char** argv)
         Directory = argv[1];
     Directory = std::filesystem::absolute(Directory).string();
     const ScratchHome home;   // the voice editor writes its dump files
+    SetAudioOpener(OpenNoAudio);   // the tour is silent
+    WriteProfileString("Wexo", "RandomSeed", "24");
     return RunOnQt(argc, argv, Tour);
 }

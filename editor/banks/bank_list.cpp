@@ -1,8 +1,12 @@
 // The bank list dialog "ReadVceDlg" for any librarian: the 32 entries of the bank, the bank comment and the comment of each entry.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "bank_library.h"
+#include "dialog_keys.h"
+#include "edit_session.h"
+#include "play_note.h"
 #include "tx81zcmt.h"
 #include "wcl.h"
 
@@ -13,7 +17,15 @@ constexpr int ID_BANK_COMMENT = 102;
 constexpr int ID_ENTRY_COMMENT = 103;
 constexpr int ID_LIST_LABEL = 600;
 constexpr int ID_ENTRY_COMMENT_LABEL = 601;
+constexpr int ID_PLAY = 602;
 constexpr int ENTRY_SIZE = 16;   // "%2d: %-10.10s": 16 characters
+
+// The space bar sounds the entry while it is held, as on the editors' pages;
+// in a comment field it types a blank.
+constexpr ACCEL LIST_KEYS[] = {
+    {FVIRTKEY | FNOTINTEXT, VK_SPACE, CMD_NOTE_ON},
+    {FVIRTKEY | FNOTINTEXT | FRELEASE, VK_SPACE, CMD_NOTE_OFF},
+};
 
 // The bank list is modal and never opens another, so one set of state serves
 // every librarian.
@@ -58,6 +70,7 @@ BOOL Opening(const BankLibrary& library, HWND hDlg)
     }
     old_sel = current;
     auditioned = -1;
+    SetDialogKeys(hDlg, LIST_KEYS, static_cast<int>(std::size(LIST_KEYS)));
     return TRUE;
 }
 
@@ -80,6 +93,15 @@ void SelectionChanged(const BankLibrary& library, HWND hDlg)
         KeepField(cmt, hDlg, ID_ENTRY_COMMENT, old_sel);
     old_sel = list->AskValue();
     SetDlgItemText(hDlg, ID_ENTRY_COMMENT, cmt->GetElemComment(old_sel));
+}
+
+// Play and the space bar: the entry chosen is heard first (when it was not
+// yet), so that the note sounds the entry just auditioned.
+void Sound(const BankLibrary& library, WPARAM command)
+{
+    if (command != CMD_NOTE_OFF && list)
+        Audition(library, list->AskValue());
+    EditCommand(command == ID_PLAY ? CMD_PLAY : command);
 }
 
 // Words typed into a comment field of a bank that has no comments (none
@@ -106,6 +128,8 @@ void KeepComments(const BankLibrary& library, HWND hDlg, int entry)
 
 void Closing(HWND hDlg, int result)
 {
+    SetDialogKeys(hDlg, nullptr, 0);
+    NoteOff();
     EndDialog(hDlg, result);
     FlushListBoxesAtDelete = 1;
     delete list;
@@ -159,6 +183,9 @@ BOOL BankListDialog(const BankLibrary& library, HWND hDlg, UINT message, WPARAM 
                 Confirmed(library, hDlg);
             break;
         case IDCANCEL: Cancelled(library, hDlg); break;
+        case ID_PLAY:
+        case CMD_NOTE_ON:
+        case CMD_NOTE_OFF: Sound(library, wParam); break;
         default: break;
         }
         return TRUE;

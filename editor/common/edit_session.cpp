@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialog_keys.h"
+#include "keyboard_window.h"
 #include "play_note.h"
 #include "tx81zmid.h"
 
@@ -135,6 +136,23 @@ public:
         editor_.Retitle();
         showMenus();
     }
+
+    // The record was made anew in the editor: a step; compare keeps its original.
+    void edited(const RecordImage& before)
+    {
+        RecordStep step;
+        step.before = before;
+        step.compareBefore = compare_;
+        editor_.Take(step.after);
+        compare_.showingReference = false;
+        step.compareAfter = compare_;
+        history_.RecordReplaced(step);
+        editor_.Retitle();
+        showMenus();
+    }
+
+    bool compares() const { return compares_; }
+    const RecordImage& reference() const { return compare_.reference; }
 
     void sent() { editor_.Take(compare_.reference); }
 
@@ -306,6 +324,7 @@ void CloseEditSession()
     if (Sessions().empty())
         return;
     NoteOff();
+    EndKeyboardNotes();
     Sessions().back()->releaseAll();
     Sessions().pop_back();
 }
@@ -341,6 +360,7 @@ bool EditCommand(WPARAM id)
     case CMD_PLAY: PlayNote(); return true;
     case CMD_NOTE_ON: NoteOn(); return true;
     case CMD_NOTE_OFF: NoteOff(); return true;
+    case CMD_KEYBOARD: ShowKeyboard(GetActiveWindow()); return true;
     default: return false;
     }
 }
@@ -393,6 +413,21 @@ void RecordChange::Replaced()
 {
     if (Session* session = open_ ? Current() : nullptr)
         session->replaced(before_);
+}
+
+void RecordChange::Edited()
+{
+    if (Session* session = open_ ? Current() : nullptr)
+        session->edited(before_);
+}
+
+bool CompareReference(RecordImage& image)
+{
+    const Session* session = Current();
+    if (!session || !session->compares())
+        return false;
+    image = session->reference();
+    return true;
 }
 
 void ControlChanged(HWND hDlg, ControlStep step)

@@ -50,7 +50,8 @@ enum class CompareOffer { Offered, NotOffered };
 // (no whole record comes in while it is open) has no compare.
 void OpenEditSession(WholeRecord& editor, CompareOffer compare);
 void OpenEditSession(EditedRecord& editor);
-// The editor closes: its history goes, a note still held ends.
+// The editor closes: its history goes, a note still held ends (Play's and
+// the on-screen keyboard's; the keyboard window stays open).
 void CloseEditSession();
 // A page of the editor opens or closes (page is the dialog template's name):
 // its controls' moves go into the history, its keys and "&Edit" menu work.
@@ -58,7 +59,8 @@ void CloseEditSession();
 void EditPageOpened(HWND hDlg, const char* page);
 void EditPageClosed(HWND hDlg);
 
-// The commands above; false for any other id (and nothing done).
+// The commands above and the on-screen keyboard's CMD_KEYBOARD (654, it
+// opens beside the active editor); false for any other id (and nothing done).
 bool EditCommand(WPARAM id);
 
 // Whether the reference is shown (for the titles).
@@ -68,6 +70,10 @@ const char* CompareTitle();
 // True while the history shows a name it put back in its field: the change
 // of the field's text is then not the musician's typing.
 bool PuttingTextBack();
+
+// The record compare shows as the original, as it is now; false (image
+// untouched) when the editor has no compare or none is open.
+bool CompareReference(RecordImage& image);
 
 // The record was sent whole ("Send"): it is the one to compare with from now on.
 void RecordSent();
@@ -86,6 +92,9 @@ public:
     RecordChange& operator=(const RecordChange&) = delete;
     // A new record came in: one step of the history, and the record to compare with.
     void Replaced();
+    // The record was made anew in the editor (an invention, a chord set):
+    // one step of the history; the record to compare with stays.
+    void Edited();
 
 private:
     RecordImage before_;

@@ -11,10 +11,12 @@ namespace {
 
 // Where the lines stand in the main window's client area, in pixels: under its picture.
 constexpr int STATUS_LEFT = 20, STATUS_TOP = 112, STATUS_WIDTH = 600, STATUS_LINE = 20;
-constexpr int STATUS_IDS[] = {ID_STATUS_INTERFACE, ID_STATUS_DEVICE, ID_STATUS_ANSWER, ID_STATUS_RESULT};
+constexpr int STATUS_IDS[] = {ID_STATUS_INTERFACE, ID_STATUS_DEVICE, ID_STATUS_ANSWER, ID_STATUS_RESULT,
+                              ID_STATUS_SOUND};
 
 std::string interfaceName;   // empty: the built-in simulator
 std::string resultLine;
+std::string soundLine;
 HWND statusWindow = 0;
 
 // The main window that got the lines, while it is still there: a window of
@@ -35,6 +37,7 @@ void Refresh()
     SetDlgItemText(hMain, ID_STATUS_DEVICE, DeviceStatus().c_str());
     SetDlgItemText(hMain, ID_STATUS_ANSWER, AnswerStatus().c_str());
     SetDlgItemText(hMain, ID_STATUS_RESULT, resultLine.c_str());
+    SetDlgItemText(hMain, ID_STATUS_SOUND, soundLine.c_str());
 }
 
 } // namespace
@@ -109,3 +112,11 @@ void SetStatusLine(const char* text)
     resultLine = text ? text : "";
     Refresh();
 }
+
+void SetSoundStatus(const char* text)
+{
+    soundLine = text ? text : "";
+    Refresh();
+}
+
+std::string SoundStatus() { return soundLine; }

@@ -5,7 +5,8 @@
 #include "user.h"
 
 // Control ids of the status lines in the main window.
-constexpr int ID_STATUS_INTERFACE = 600, ID_STATUS_DEVICE = 601, ID_STATUS_ANSWER = 602, ID_STATUS_RESULT = 603;
+constexpr int ID_STATUS_INTERFACE = 600, ID_STATUS_DEVICE = 601, ID_STATUS_ANSWER = 602, ID_STATUS_RESULT = 603,
+              ID_STATUS_SOUND = 610;
 
 // Puts the status lines into the main window hMain (made the first time)
 // and shows the link as it is; from then on they follow every change of the
@@ -20,6 +21,11 @@ void NoteMidiInterface(const std::string& name);
 // instrument found; "" clears it. Kept while the program runs, shown once the
 // main window has its status lines.
 void SetStatusLine(const char* text);
+
+// What the musician hears, or why not ("Sound: no audio output"); "" while
+// all is well. Kept while the program runs, on a line of its own.
+void SetSoundStatus(const char* text);
+std::string SoundStatus();
 
 // True while a main window shows the status lines and nothing stands in
 // front of it (no dialog runs), so that a result put there with

@@ -22,9 +22,8 @@ void MidiParam::NewParamNum(char InitParam)
     ParamId = InitParam;
 }
 
-void MidiParam::SendParam(char value)
+int MidiParam::FormatParam(char value, char (&message)[8]) const
 {
-    char message[8];
     int length = 0;
     message[length++] = SYSEX;
     message[length++] = YAMAHA;
@@ -38,6 +37,13 @@ void MidiParam::SendParam(char value)
     message[length++] = Seven(ParamId);
     message[length++] = Seven(value);
     message[length++] = END_OF_EXCLUSIVE;
+    return length;
+}
+
+void MidiParam::SendParam(char value)
+{
+    char message[8];
+    const int length = FormatParam(value, message);
     if (midi->SndExcl(message, length) < 0)
         SendProblem("SndData Parameter");
 }

@@ -92,6 +92,16 @@ int Tx81zMidi::SndExcl(const char* Buf, int Len)
     return SndData(Buf + 1, Len - 1);
 }
 
+int Tx81zMidi::SndExclFollowing(const char* Buf, int Len)
+{
+    io401_putcmd(CMD_SYSTEM_MESSAGE);
+    if (Len < 1)
+        return SndData(Buf, Len);
+    if (io401_putdata(static_cast<unsigned char>(Buf[0])) < 0)
+        return -1;
+    return SndData(Buf + 1, Len - 1);
+}
+
 int Tx81zMidi::SndData(const char* Buf, int Len)
 {
     for (int k = 0; k < Len; ++k) {

@@ -356,6 +356,10 @@ public:
     // Sends the first (or only) part of a System Exclusive message: drains the
     // interface, switches SysEx forwarding on and announces a system message.
     int SndExcl(const char* Buf, int Len);
+    // Sends a whole System Exclusive message right after one sent by SndExcl,
+    // in a run of messages no answer comes between (parameter changes): it is
+    // announced as a system message without draining the interface again.
+    int SndExclFollowing(const char* Buf, int Len);
     // Sends further bytes of the message begun by SndExcl. Bytes of 0x80 and
     // up other than 0xF7 (the end) go out as their low 7 bits, here and after
     // the start byte in SndExcl: inside the message they would be MIDI status.
@@ -475,6 +479,8 @@ public:
     void NewParamNum(char InitParam);
     // One message: value & 0x7F to ParamId; a group above 127 goes out as two bytes.
     void SendParam(char value);
+    // That message, into message (8 bytes at most); its length.
+    int FormatParam(char value, char (&message)[8]) const;
     // Two one-byte-group messages: value1 to ParamId, then value2 to ParamId + 1.
     void SendParam(char value1, char value2);
 

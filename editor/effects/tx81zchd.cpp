@@ -1,6 +1,7 @@
-// The chord staff: two five-line staves, twelve key columns, each chord's notes with sharps and ledger lines.
+// The chord staff: two five-line staves, twelve key columns, each chord's notes with sharps and ledger lines, the key being edited marked.
 #include "tx81zchd.h"
 
+#include "chord_edit.h"
 #include "note_names.h"
 #include "tx81zeff.h"
 
@@ -88,14 +89,38 @@ void DrawStaves(HDC hDC)
     }
 }
 
+// The column being edited, in a pale blue behind the staff.
+void MarkColumn(HDC hDC, int i)
+{
+    if (i < 0 || i >= KEYS)
+        return;
+    const HBRUSH hBrush = CreateSolidBrush(RGB(225, 235, 255));
+    const HPEN hPen = CreatePen(PS_NULL, 0, 0);
+    const HGDIOBJ oldBrush = hBrush ? SelectObject(hDC, hBrush) : 0;
+    const HGDIOBJ oldPen = hPen ? SelectObject(hDC, hPen) : 0;
+    Rectangle(hDC, ColumnX(i) - DistanceX / 2, 4, ColumnX(i) + DistanceX / 2, 208);
+    if (hPen) {
+        SelectObject(hDC, oldPen);
+        DeleteObject(hPen);
+    }
+    if (hBrush) {
+        SelectObject(hDC, oldBrush);
+        DeleteObject(hBrush);
+    }
+}
+
 }  // namespace
 
 constexpr std::array<PosNote, PITCHES> pn = MakePitchTable();
+
+int ColumnCentre(int i) { return ColumnX(i); }
+int PlaceY(const PosNote& Pos) { return NoteY(Pos.system, Pos.pos); }
 const char* const chord[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "B", "H"};
 
 void MyPaint(HWND hWnd)
 {
     const HDC hDC = GetDC(hWnd);
+    MarkColumn(hDC, chord_edit::SelectedKey());
     DrawStaves(hDC);
     for (int i = 0; i < KEYS; ++i)
         PutLeadLines(hDC, i);
@@ -164,22 +189,28 @@ static_assert(pn[59].system == 0 && pn[59].pos == -9 && pn[59].sharp == 0);
 
 }  // namespace chord_staff
 
-BOOL CHORD_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM)
+BOOL CHORD_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
 {
     switch (mess) {
     case WM_INITDIALOG:
         SetWindowText(hDlg, "Chord Staff");   // the shared drawing surface's own caption names nothing
+        chord_edit::Open(hDlg);
         return TRUE;
     case WM_PAINT:
         chord_staff::MyPaint(hDlg);
         return FALSE;
     case WM_COMMAND:
         if (wParam == IDOK || wParam == IDCANCEL) {
+            chord_edit::Close();
             EndDialog(hDlg, 1);
             return TRUE;
         }
-        return FALSE;
+        return chord_edit::Command(hDlg, wParam, HIWORD(lParam)) ? TRUE : FALSE;
+    case WM_LBUTTONDOWN:
+        chord_edit::Clicked(hDlg, LOWORD(lParam), HIWORD(lParam));
+        return TRUE;
     case WM_RBUTTONDOWN:
+        chord_edit::Close();
         EndDialog(hDlg, 1);
         return TRUE;
     default: return FALSE;

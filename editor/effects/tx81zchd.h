@@ -7,7 +7,8 @@
 #include "user.h"
 
 // Runs as ModalDialog("BLANK", CHORD_DIAL, hDlg) from the effect editor and
-// draws the chords of ef. The cancel key, Enter and the right button close it.
+// draws the chords of ef, which a click on the staff or the lists under it
+// edit (chord_edit.h). The cancel key, Enter and the right button close it.
 BOOL CHORD_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam);
 
 namespace chord_staff {
@@ -24,8 +25,12 @@ extern const std::array<PosNote, PITCHES> pn;
 // Column labels C .. H: "B" is B flat and "H" B natural.
 extern const char* const chord[12];
 
-// Draws the whole staff and the chords of ef into the window.
+// Draws the whole staff and the chords of ef into the window, the column of
+// the key chosen for editing (see chord_edit.h) marked behind it.
 void MyPaint(HWND hWnd);
+// Where column i's (0..11) note heads stand, and the height of a pitch's place, in pixels.
+int ColumnCentre(int i);
+int PlaceY(const PosNote& Pos);
 // The ledger lines column i (0..11) can need, whether its chord uses them or not.
 void PutLeadLines(HDC hDC, int i);
 // Note (a stored chord note, 24 = the key itself) of the chord of key

@@ -206,7 +206,13 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
         }
         return TRUE;
     }
-    case ID_CHORD: ModalDialog("BLANK", CHORD_DIAL, hDlg); return TRUE;
+    case ID_CHORD: {
+        // The chords set on the staff are one step to undo.
+        RecordChange change;
+        ModalDialog("BLANK", CHORD_DIAL, hDlg);
+        change.Edited();
+        return TRUE;
+    }
     case CMD_RESET_MPU: midi->ResetMPU(); return TRUE;
     case CMD_TEST_MPU: TestMPU(); return TRUE;
     case CMD_SYNTH_SETUP: ShowSystemSetup(hDlg); return TRUE;

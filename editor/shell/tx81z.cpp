@@ -10,7 +10,9 @@
 #include "dialog_keys.h"
 #include "help.h"
 #include "home_dir.h"
+#include "keyboard_window.h"
 #include "link_status.h"
+#include "midi_thru.h"
 #include "mt260pe.h"
 #include "openfile.h"
 #include "profile.h"
@@ -128,6 +130,8 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
         midi = NewMidiLink();
         ConnectConfiguredMidiDevice();
         ConnectConfiguredAudioDevice();
+        StartMidiThru();
+        ConnectConfiguredMidiKeyboard();
         GoHome();
         Create();
         return 0;
@@ -158,6 +162,7 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
         case CMD_SYNTH_SETUP: ShowSystemSetup(GetHandle()); return 0;
         case CMD_ABOUT: ModalDialog("ABOUT", ABOUT_DIAL, GetHandle()); return 0;
         case CMD_HELP: Help(); return 0;
+        case CMD_KEYBOARD: ShowKeyboard(GetHandle()); return 0;
         case CMD_QUIT: SendMessage(GetHandle(), WM_CLOSE, 0, 0); return 0;   // asks about unsaved banks first
         default: break;
         }

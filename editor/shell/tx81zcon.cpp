@@ -12,6 +12,7 @@
 #include "io401.h"
 #include "link_status.h"
 #include "midi_interface.h"
+#include "midi_keyboard.h"
 #include "msgbox.h"
 #include "note_names.h"
 #include "problem.h"
@@ -29,8 +30,11 @@ constexpr int ID_INTERFACE = 107;
 constexpr int ID_AUDIO = 600;
 constexpr int ID_VERIFY_SEND = 602;
 constexpr int ID_NOTE_NAMES = 610;
+constexpr int ID_KEYBOARD = 612;
 
 constexpr int PATH_BUFFER = 128;
+
+constexpr const char* NO_AUDIO_OUTPUT = "Sound: no audio output";
 
 // Line k is MIDI channel k; "OFF" is 0.
 constexpr const char* Chan_tab[] = {"OFF", "1", "2",  "3",  "4",  "5",  "6",  "7",  "8", "9",
@@ -50,6 +54,7 @@ Config* p = nullptr;
 // kept at OK all come from the same list.
 std::vector<std::string> InterfaceNames;
 std::vector<std::string> AudioNames;
+std::vector<std::string> KeyboardNames;
 // The last focus notification of the home, printer and port boxes: only
 // what the user types while a box has the focus is taken.
 WORD fsm_path_status = EN_KILLFOCUS;
@@ -66,7 +71,14 @@ std::string ConfiguredDevice()
 std::string ConfiguredAudio()
 {
     char name[PATH_BUFFER];
-    GetProfileString("Wexo", "AudioDevice", AUDIO_OFF, name, sizeof name);
+    GetProfileString("Wexo", "AudioDevice", AUDIO_DEFAULT, name, sizeof name);
+    return name;
+}
+
+std::string ConfiguredKeyboard()
+{
+    char name[PATH_BUFFER];
+    GetProfileString("Wexo", "MidiKeyboard", MIDI_KEYBOARD_NONE, name, sizeof name);
     return name;
 }
 
@@ -164,6 +176,11 @@ void SaveSettings(HWND hDlg)
         Keep("Wexo", "AudioDevice", audio);
         ConnectConfiguredAudioDevice();
     }
+    if (const short keyboardLine = p->Keyboard.AskValue();
+        keyboardLine >= 0 && static_cast<std::size_t>(keyboardLine) < KeyboardNames.size()) {
+        Keep("Wexo", "MidiKeyboard", KeyboardNames[static_cast<std::size_t>(keyboardLine)].c_str());
+        ConnectConfiguredMidiKeyboard();
+    }
     Keep("Wexo", VERIFY_SEND_KEY, p->VerifySend.AskValue() ? "1" : "0");
     if (const short namingLine = p->NoteNames.AskValue(); namingLine >= 0)
         Keep("Wexo", NOTE_NAMES_KEY, NoteNamingWord(static_cast<NoteNaming>(namingLine)));
@@ -205,6 +222,7 @@ BOOL Open(HWND hDlg)
     }
     InterfaceNames = MidiInterfaceList();
     AudioNames = AudioOutputList();
+    KeyboardNames = MidiKeyboardList();
     p = new Config(hDlg);
     fsm_path_status = EN_KILLFOCUS;
     fsm_print_status = EN_KILLFOCUS;
@@ -220,6 +238,8 @@ Config::Config(HWND hDlg)
       MidiInterface(hDlg, ID_INTERFACE, InterfaceTable(InterfaceNames).lines.data(),
                     LineOf(InterfaceNames, ConfiguredDevice())),
       SoundOutput(hDlg, ID_AUDIO, InterfaceTable(AudioNames).lines.data(), LineOf(AudioNames, ConfiguredAudio())),
+      Keyboard(hDlg, ID_KEYBOARD, InterfaceTable(KeyboardNames).lines.data(),
+               LineOf(KeyboardNames, ConfiguredKeyboard())),
       VerifySend(hDlg, ID_VERIFY_SEND, VerifyBankSends() ? 1 : 0),
       NoteNames(hDlg, ID_NOTE_NAMES, NoteNames_tab, static_cast<WORD>(ConfiguredNoteNaming()))
 {
@@ -247,6 +267,7 @@ BOOL CONFIG_DIAL(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
         case ID_TRACK:
         case ID_INTERFACE:
         case ID_AUDIO:
+        case ID_KEYBOARD:
         case ID_NOTE_NAMES: return TRUE;   // the lists are read at OK
         case ID_VERIFY_SEND:
             p->VerifySend.ToggleCheckButton();
@@ -279,9 +300,27 @@ void ConnectConfiguredAudioDevice()
 {
     const std::string output = ConfiguredAudio();
     std::string problem;
-    if (UseAudioOutput(output, problem))
+    if (UseAudioOutput(output, problem)) {
+        SetSoundStatus("");
         return;
+    }
+    // A machine without sound is no fault of the musician's: the status says
+    // it, no box asks for a click at every start.
+    if (output == AUDIO_DEFAULT) {
+        SetSoundStatus(NO_AUDIO_OUTPUT);
+        return;
+    }
+    SetSoundStatus("");
     const std::string text = "The audio output \"" + output + "\" does not play (" + problem +
                              "). The simulated TX81Z stays silent until you choose another one in Configure.";
     MessageBox(GetActiveWindow(), text.c_str(), "Audio output", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ConnectConfiguredMidiKeyboard()
+{
+    const std::string keyboard = ConfiguredKeyboard();
+    if (UseMidiKeyboard(keyboard))
+        return;
+    const std::string text = "The MIDI keyboard \"" + keyboard + "\" is not there: choose it again in Configure once it is";
+    SetStatusLine(text.c_str());
 }

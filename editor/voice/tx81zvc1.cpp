@@ -1,8 +1,10 @@
 // Voice page 1's controls: building them from the voice, showing a new voice, taking them back, sending the voice.
 #include "tx81zvc1.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "freq_entry.h"
 #include "note_names.h"
 #include "problem.h"
 #include "tx81zfil.h"
@@ -64,6 +66,42 @@ void FreqBox::Update()
 }
 
 const char* FreqBox::AskValue() const { return astr; }
+
+bool FreqBox::HoldsTyped() const
+{
+    char typed[sizeof astr + 8];
+    GetDlgItemText(hDlg, ident, typed, sizeof typed);
+    return std::strcmp(typed, astr) != 0;
+}
+
+void FreqBox::TakeTyped()
+{
+    char typed[sizeof astr + 8];
+    GetDlgItemText(hDlg, ident, typed, sizeof typed);
+    double value = 0;
+    if (std::strcmp(typed, astr) == 0 || !ParseFrequency(typed, value)) {
+        Update();
+        return;
+    }
+    const bool fixed = FreqType->AskValue() != 0;
+    const int rangeNow = std::max<short>(FixRange->AskValue(), 0);
+    const FrequencyChoice choice = fixed ? NearestFixed(value, rangeNow) : NearestRatio(value);
+    RecordChange change;
+    if (fixed && FixRange->AskValue() != choice.range) {
+        FixRange->SetValue(static_cast<WORD>(choice.range));
+        FixRange->SendParam(choice.range);
+    }
+    if (Freq->AskValue() != choice.coarse) {
+        Freq->SetValue(choice.coarse);
+        Freq->SendParam(choice.coarse);
+    }
+    if (Fine->AskValue() != choice.fine) {
+        Fine->SetValue(choice.fine);
+        Fine->SendParam(choice.fine);
+    }
+    Update();
+    change.Edited();
+}
 
 OPPage1::OPPage1(HWND hDlg, VCED* v, ACED* a, int ix, int fix)
     : Freq(hDlg, Id(ix, ID_FREQ), 63, 0, v->op[fix].freq, VoiceParameter(fix, P_FREQ), GROUP_VCED),

@@ -10,6 +10,14 @@ public:
     // Recomputes the text from the panel's four frequency controls and shows it.
     void Update();
     const char* AskValue() const;   // the text last shown
+    // Whether the box holds a text the musician typed, other than the one shown.
+    bool HoldsTyped() const;
+    // A typed frequency in the instrument's terms: a ratio ("2.00" chooses
+    // the ratio 2.00), in fixed mode hertz; the nearest the operator can
+    // take moves its coarse, fine (and range) controls and goes to the
+    // instrument as their parameter changes, one step to undo. A text that
+    // names no frequency is replaced by the one shown.
+    void TakeTyped();
 
     HWND hDlg;
     WORD ident;

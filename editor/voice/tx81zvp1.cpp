@@ -21,6 +21,7 @@
 #include "tx81zsys.h"
 #include "tx81zvp2.h"
 #include "tx81zvpr.h"
+#include "voice_inventions.h"
 
 VCED vb = INITIAL_VCED;
 ACED ab = INITIAL_ACED;
@@ -157,6 +158,8 @@ BOOL Open(HWND hDlg)
     SendPatchToSynth();
     UpdateWindowName(hDlg, 1);
     OpenEditSession(voiceEdits, CompareOffer::Offered);
+    AddInventionsToMenu(hDlg);
+    StartInventions();
     EditPageOpened(hDlg, "VOICE1");
     return TRUE;
 }
@@ -207,7 +210,7 @@ bool PanelCommand(int id, WORD notification)
         panel->FreqValue.Update();
     } else if (inPanel == ID_WAVE) {
         panel->Wave.IsUpdated(notification);
-    } else if (inPanel >= ID_EG_SHIFT && inPanel <= ID_EG_SHIFT + 3 && panel != &v1->op1) {
+    } else if (inPanel >= ID_EG_SHIFT && inPanel <= ID_EG_SHIFT + 3) {
         panel->EGshift.SelectRadioButton(static_cast<WORD>(id));
     } else if (inPanel == ID_ON) {
         const WORD before = panel->NonMute.AskValue();
@@ -219,6 +222,42 @@ bool PanelCommand(int id, WORD notification)
                         .param = VCED_OPERATOR_MASK, .before = before, .after = panel->NonMute.AskValue()});
     }
     return true;
+}
+
+// The frequency box with the focus, null when none has it.
+FreqBox* FocusedFrequency(HWND hDlg)
+{
+    const HWND focus = GetFocus();
+    if (!focus || GetParent(focus) != hDlg)
+        return nullptr;
+    const int id = GetDlgCtrlID(focus);
+    OPPage1* panel = v1->PanelOf(id);
+    return panel && panel->FreqValue.ident == id ? &panel->FreqValue : nullptr;
+}
+
+// The frequency boxes take typed text as the readouts do: their text is
+// selected when they get the focus and taken when they lose it, or on Enter
+// or a menu command while they hold it. TRUE when the command was theirs alone.
+BOOL FrequencyCommand(HWND hDlg, WPARAM id, LPARAM lParam)
+{
+    if (!v1)
+        return FALSE;
+    if (OPPage1* panel = v1->PanelOf(id); panel && panel->FreqValue.ident == id) {
+        if (HIWORD(lParam) == EN_SETFOCUS)
+            SendDlgItemMessage(hDlg, id, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+        else if (HIWORD(lParam) == EN_KILLFOCUS)
+            panel->FreqValue.TakeTyped();
+        return TRUE;
+    }
+    FreqBox* focused = FocusedFrequency(hDlg);
+    if (!focused || id == IDCANCEL || !focused->HoldsTyped())
+        return FALSE;
+    const bool enter = id == IDOK || (LOWORD(lParam) != 0 && HIWORD(lParam) == BN_CLICKED);
+    const bool menu = lParam == 0;
+    if (!enter && !menu)
+        return FALSE;
+    focused->TakeTyped();
+    return enter ? TRUE : FALSE;
 }
 
 // The bank commands; a voice chosen from the bank (result 1) is shown and
@@ -291,7 +330,7 @@ void ShowPage2(HWND hDlg)
 
 BOOL Command(HWND hDlg, WPARAM id, WORD notification)
 {
-    if (!v1 || EditCommand(id))   // a control speaking while the page is built
+    if (!v1 || EditCommand(id) || InventionCommand(hDlg, id))   // a control speaking while the page is built
         return TRUE;
     if (PanelCommand(id, notification))
         return TRUE;
@@ -337,7 +376,9 @@ BOOL VOICE_PAGE1(HWND hDlg, UINT mess, WPARAM wParam, LPARAM lParam)
         v1->SaveVoice(&vb, &ab);
         ShowDiagram(hDlg);
         return TRUE;
-    case WM_COMMAND: return ReadoutCommand(hDlg, wParam, lParam) || Command(hDlg, wParam, HIWORD(lParam));
+    case WM_COMMAND:
+        return ReadoutCommand(hDlg, wParam, lParam) || FrequencyCommand(hDlg, wParam, lParam) ||
+               Command(hDlg, wParam, HIWORD(lParam));
     case WM_PAINT:
         PaintEnvelopes(hDlg);
         return TRUE;
@@ -353,6 +394,41 @@ VoicePage1* Reset_ScreenAndSynth(HWND hDlg, VoicePage1* page, int toSynth)
     if (toSynth)
         SendPatchToSynth();
     return page;
+}
+
+VoiceRecords ShownVoice()
+{
+    VoiceRecords voice{vb, ab};
+    if (v1)
+        v1->SaveVoice(&voice.vced, &voice.aced);
+    TakeVoiceOfPage2(&voice.vced, &voice.aced);
+    return voice;
+}
+
+void TakeInventedVoice(const VoiceRecords& voice, Delivery delivery)
+{
+    if (!v1)
+        return;
+    RecordChange change;
+    const bool allOnBefore = v1->AllOperatorsOn();
+    vb = voice.vced;
+    ab = voice.aced;
+    v1 = Reset_ScreenAndSynth(page1, v1, delivery == Delivery::Send ? 1 : 0);
+    ShowVoiceOnPage2();
+    // The refresh shows every operator on; the instrument hears that too.
+    if (delivery == Delivery::OnTheInstrument && !allOnBefore)
+        v1->UpdOpsNonMute();
+    change.Edited();
+}
+
+void AuditionVoice(const VoiceRecords& voice)
+{
+    VCED v = voice.vced;
+    ACED a = voice.aced;
+    if (midi->SndPatch(&a) < 0)
+        Problem("SndPatch ACED");
+    else if (midi->SndPatch(&v) < 0)
+        Problem("SndPatch VCED");
 }
 
 RECT EnvelopeBox(HWND hDlg, int ix)

@@ -10,6 +10,7 @@
 #include "sheet_export.h"
 #include "tx81zabo.h"
 #include "tx81zdia.h"
+#include "voice_inventions.h"
 #include "tx81zeff.h"
 #include "tx81zsys.h"
 #include "tx81zvp1.h"
@@ -76,7 +77,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
         NameNotification(hDlg, notification);
         return TRUE;
     }
-    if (!v2 || EditCommand(id))
+    if (!v2 || EditCommand(id) || InventionCommand(hDlg, id))
         return TRUE;
     if (MidiCheckButton* box = v2->CheckBoxOf(id)) {
         box->ToggleCheckButton();

@@ -1,6 +1,8 @@
 // The backend in use: a null one until a program installs its own.
 #include "backend.h"
 
+#include <atomic>
+
 namespace {
 
 // No screen and no user: a box cannot be shown (0, as MessageBox gives when
@@ -11,19 +13,24 @@ public:
     bool waitForInput() override { return false; }
 };
 
-Backend* installed = nullptr;
+std::atomic<Backend*> installed = nullptr;
 
 } // namespace
 
 Backend& CurrentBackend()
 {
     static NullBackend none;
-    return installed ? *installed : none;
+    Backend* const backend = installed.load();
+    return backend ? *backend : none;
 }
 
 Backend* SetBackend(Backend* backend)
 {
-    Backend* const previous = installed;
-    installed = backend;
-    return previous;
+    return installed.exchange(backend);
+}
+
+void WakeBackend()
+{
+    if (Backend* const backend = installed.load())
+        backend->wake();
 }

@@ -14,6 +14,10 @@ public:
     // Blocks until the user did something that may have put a message into
     // the layer's queue. False when no input will ever come again.
     virtual bool waitForInput() = 0;
+    // Ends a wait for input early, from any thread: input from outside the
+    // windows came in (a MIDI keyboard's notes). A backend whose waits end
+    // by themselves does nothing.
+    virtual void wake() {}
 
     // The layer's state changed; a backend that shows it follows.
     virtual void windowCreated(HWND) {}
@@ -35,3 +39,5 @@ public:
 Backend& CurrentBackend();
 // Installs a backend (nullptr: back to the null one); the one installed before, nullptr for none.
 Backend* SetBackend(Backend* backend);
+// Wakes the backend in use (see Backend::wake); safe from any thread.
+void WakeBackend();

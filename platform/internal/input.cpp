@@ -124,6 +124,14 @@ bool UserMenu(HWND window, UINT id)
     return true;
 }
 
+void UserMouse(HWND window, UINT message, int x, int y)
+{
+    if (message != WM_LBUTTONDOWN && message != WM_MOUSEMOVE && message != WM_LBUTTONUP)
+        return;
+    const WPARAM held = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
+    Post(window, message, held, MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
+}
+
 void UserRightClick(HWND window, int x, int y)
 {
     Post(window, WM_RBUTTONDOWN, 0, MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));

@@ -39,3 +39,7 @@ void UserClose(HWND window);
 bool UserMenu(HWND window, UINT id);
 // The right mouse button in a window's client area.
 void UserRightClick(HWND window, int x, int y);
+// The left mouse button in a window's client area, at (x, y) in its pixels:
+// pressed (WM_LBUTTONDOWN), moved while held (WM_MOUSEMOVE) and let go
+// (WM_LBUTTONUP), each posted as that message; any other message is not posted.
+void UserMouse(HWND window, UINT message, int x, int y);

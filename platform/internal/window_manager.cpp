@@ -138,6 +138,11 @@ bool WindowManager::next(MSG& message)
             message = MSG{0, WM_QUIT, static_cast<WPARAM>(quitCode_), 0, 0, {0, 0}};
             return false;
         }
+        if (waitHook_) {
+            waitHook_();
+            if (!queue_.empty())
+                continue;
+        }
         TheTransferWatch().idle();   // a transfer's busy cursor ends when the program waits again
         if (!CurrentBackend().waitForInput()) {
             message = MSG{0, WM_QUIT, 0, 0, 0, {0, 0}};

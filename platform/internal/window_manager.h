@@ -79,6 +79,7 @@ struct WindowRecord {
     bool ended = false;
     int result = 0;
     HWND focusBefore = 0;        // focus when the dialog started, given back at its end
+    bool modeless = false;       // made by CreateDialog: runs beside the others, its owner stays enabled
 };
 
 // The notifications, beyond the classic ones, that carry user input into
@@ -128,6 +129,10 @@ public:
     DWORD action() const { return action_; }
     void setAction(DWORD action) { action_ = action; }
     void setActionDoneHook(void (*hook)()) { actionDoneHook_ = hook; }
+    // Called each time a loop is about to wait for input, with nothing left
+    // in the queue: input from outside the windows (a MIDI keyboard's notes)
+    // that came in meanwhile is handled there. nullptr: none.
+    void setWaitHook(void (*hook)()) { waitHook_ = hook; }
 
     // Painting: a window whose update region is not empty.
     void invalidate(HWND handle, bool erase);
@@ -167,6 +172,7 @@ private:
     bool scrolling_ = false;        // a scroll bar's run of actions is not yet ended
     HWND scrolled_ = 0;
     void (*actionDoneHook_)() = nullptr;
+    void (*waitHook_)() = nullptr;
     bool quit_ = false;
     int quitCode_ = 0;
     HWND focus_ = 0;

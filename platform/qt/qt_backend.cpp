@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QUrl>
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -88,6 +89,7 @@ struct QtBackend::State {
     std::map<HWND, QPointer<QWidget>> widgets;
     std::deque<std::function<void()>> idleActions;
     bool posted = false;
+    std::atomic<bool> woken = false;   // set by wake, from any thread
     bool busy = false;
     QuitWatcher quitWatcher;
     std::set<std::string> screenshotsTaken;
@@ -196,7 +198,7 @@ bool QtBackend::waitForInput()
             action();
             return true;
         }
-        while (!state_->posted) {
+        while (!state_->posted && !state_->woken.exchange(false)) {
             if (state_->quitWatcher.quitting || !AnyWindowLeft())
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -205,6 +207,13 @@ bool QtBackend::waitForInput()
     } catch (...) {
         return false;
     }
+}
+
+void QtBackend::wake()
+{
+    state_->woken = true;
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QCoreApplication::postEvent(application, new QEvent(QEvent::User));
 }
 
 void QtBackend::inputPosted()

@@ -21,6 +21,8 @@ public:
     // Processes Qt events until the user did something that reached the
     // layer's queue; false once the application quits or no window is left.
     bool waitForInput() override;
+    // Ends the wait from any thread: posts an event that wakes Qt's loop.
+    void wake() override;
 
     void windowCreated(HWND window) override;
     void windowDestroyed(HWND window) override;

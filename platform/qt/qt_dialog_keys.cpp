@@ -36,7 +36,7 @@ BYTE Modifiers(Qt::KeyboardModifiers modifiers)
     return held;
 }
 
-// The program's running dialog that shows this widget; 0 for a widget of
+// The program's dialog (running, or modeless) that shows this widget; 0 for a widget of
 // any other window (a message box, the list of a combo box).
 HWND DialogShowing(QObject* watched)
 {
@@ -45,8 +45,10 @@ HWND DialogShowing(QObject* watched)
     if (!widget || !backend)
         return 0;
     const QWidget* window = widget->window();
-    for (HWND dialog : WindowManager::instance().dialogs()) {
-        if (backend->widgetOf(dialog) == window)
+    WindowManager& manager = WindowManager::instance();
+    for (HWND dialog : manager.windows()) {
+        const WindowRecord* record = manager.find(dialog);
+        if (record && record->kind == WindowKind::Dialog && backend->widgetOf(dialog) == window)
             return dialog;
     }
     return 0;

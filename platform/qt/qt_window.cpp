@@ -1,4 +1,4 @@
-// Top-level windows and dialogs: caption, menu bar, client area painting, close box, Enter and Escape, right clicks.
+// Top-level windows and dialogs: caption, menu bar, client area painting, close box, Enter and Escape, the mouse buttons.
 #include "qt_window.h"
 
 #include <QCloseEvent>
@@ -62,10 +62,30 @@ void QtClientArea::paintEvent(QPaintEvent*)
 
 void QtClientArea::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::RightButton)
-        return QWidget::mousePressEvent(event);
     const QPoint at = event->position().toPoint();
-    SendInput(UserRightClick, window_, at.x(), at.y());
+    if (event->button() == Qt::RightButton)
+        SendInput(UserRightClick, window_, at.x(), at.y());
+    else if (event->button() == Qt::LeftButton)
+        SendInput(UserMouse, window_, WM_LBUTTONDOWN, at.x(), at.y());
+    else
+        QWidget::mousePressEvent(event);
+}
+
+// Without mouse tracking Qt reports moves only while a button is held: a drag.
+void QtClientArea::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return QWidget::mouseMoveEvent(event);
+    const QPoint at = event->position().toPoint();
+    SendInput(UserMouse, window_, WM_MOUSEMOVE, at.x(), at.y());
+}
+
+void QtClientArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    SendInput(UserMouse, window_, WM_LBUTTONUP, at.x(), at.y());
 }
 
 QtWindow::QtWindow(const WindowRecord& window, QWidget* parent)
@@ -78,8 +98,10 @@ QtWindow::QtWindow(const WindowRecord& window, QWidget* parent)
 {
     leftBar_->setNativeMenuBar(false);
     rightBar_->setNativeMenuBar(false);
-    if (dialog_)
-        setWindowModality(Qt::ApplicationModal);
+    // A modal dialog keeps the user out of the windows it was opened from,
+    // not out of a modeless one beside them (the on-screen keyboard).
+    if (dialog_ && !window.modeless)
+        setWindowModality(Qt::WindowModal);
 }
 
 QWidget* QtWindow::clientArea() const

@@ -1,4 +1,4 @@
-// The widgets of top-level windows and dialogs: a menu bar over the client area that shows what the program drew.
+// The widgets of top-level windows and dialogs: a menu bar over the client area that shows what the program drew and takes the mouse.
 #pragma once
 #include "window_manager.h"  // before Qt: see qt_backend.cpp
 
@@ -15,6 +15,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     const HWND window_;

@@ -242,6 +242,8 @@ TEST_F(Tx81zSimulatorTest, ParameterChangesLandInTheirByte)
         {"F0 43 10 10 7C 04 01 F7", [](const Tx81zState& s) { return s.effect[5]; }, 1},   // pan direction
         {"F0 43 10 10 7C 05 02 F7", [](const Tx81zState& s) { return s.effect[4]; }, 2},   // pan select
         {"F0 43 10 10 7C 06 33 F7", [](const Tx81zState& s) { return s.effect[6]; }, 51},  // pan range
+        {"F0 43 10 10 7C 07 0C F7", [](const Tx81zState& s) { return s.effect[7]; }, 12},  // key C's first note
+        {"F0 43 10 10 7C 36 30 F7", [](const Tx81zState& s) { return s.effect[54]; }, 48}, // key B's last note
     };
     for (const Case& c : cases) {
         send(c.message);
@@ -274,7 +276,7 @@ TEST_F(Tx81zSimulatorTest, MessagesItDoesNotTakeChangeNothing)
         fromHex("F0 43 10 13 17 01 F7"),      // additional voice parameter 23
         fromHex("F0 43 10 10 6E 01 F7"),      // performance parameter 110
         fromHex("F0 43 10 10 7B 1B 01 F7"),   // system parameter 27
-        fromHex("F0 43 10 10 7C 07 18 F7"),   // effect parameter 7 (the chord table is not a parameter)
+        fromHex("F0 43 10 10 7C 37 18 F7"),   // effect parameter 55, past the chord table
         fromHex("F0 43 10 10 7D 00 01 F7"),   // unknown two-byte group
         fromHex("F0 43 10 14 00 01 F7"),      // unknown group
         fromHex("F0 43 10 12 27 F7"),         // value missing

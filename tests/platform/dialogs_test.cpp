@@ -505,4 +505,125 @@ TEST_F(DialogBoxTest, QuitDuringADialogEndsItAndReachesTheMainLoop)
     EXPECT_EQ(message.wParam, 4);
 }
 
+// A modeless dialog beside a modal one: its owner stays enabled, it takes
+// input from the modal loop, and it ends by DestroyWindow or with its owner.
+TEST_F(DialogBoxTest, AModelessDialogRunsBesideAModalOneAndGoesWithItsOwner)
+{
+    const HWND main = MakeMainWindow();
+    HWND modeless = 0;
+    HWND outer = 0;
+    std::vector<std::string> events;
+    innerHandler = [&](HWND d, UINT msg, WPARAM wParam, LPARAM) -> BOOL {
+        if (msg == WM_INITDIALOG)
+            events.push_back("modeless starts");
+        if (msg == WM_COMMAND && wParam == IDCANCEL) {
+            events.push_back("modeless cancel");
+            return TRUE;
+        }
+        if (msg == WM_DESTROY)
+            events.push_back(d == modeless ? "modeless destroyed" : "another destroyed");
+        return FALSE;
+    };
+    outerHandler = [&](HWND d, UINT msg, WPARAM wParam, LPARAM) -> BOOL {
+        if (msg == WM_INITDIALOG) {
+            outer = d;
+            modeless = CreateDialog(0, "INNER", d, InnerProc);
+        }
+        if (msg == WM_COMMAND && wParam == NEST_BUTTON) {
+            EndDialog(d, 9);
+            return TRUE;
+        }
+        return FALSE;
+    };
+    Then([&] {
+        ASSERT_TRUE(IsWindow(modeless));
+        EXPECT_TRUE(IsVisible(modeless));
+        EXPECT_TRUE(IsWindowEnabled(outer)) << "its owner is not disabled";
+        EXPECT_EQ(GetActiveWindow(), outer) << "the running dialog stays the active one";
+        UserClick(GetDlgItem(modeless, IDCANCEL));
+    });
+    Then([&] { UserClick(GetDlgItem(outer, NEST_BUTTON)); });
+    EXPECT_EQ(DialogBox(0, "OUTER", main, OuterProc), 9);
+    EXPECT_FALSE(IsWindow(modeless));
+    EXPECT_EQ(events, (std::vector<std::string>{"modeless starts", "modeless cancel", "modeless destroyed"}));
+    EXPECT_EQ(CreateDialog(0, "NOSUCHDIALOG", main, InnerProc), 0);
+    EXPECT_EQ(CreateDialog(0, "INNER", main, nullptr), 0);
+}
+
+TEST_F(DialogBoxTest, DestroyWindowEndsAModelessDialogAndGivesTheFocusBack)
+{
+    const HWND main = MakeMainWindow();
+    SetFocus(main);
+    std::vector<UINT> seen;
+    innerHandler = [&](HWND, UINT msg, WPARAM, LPARAM) -> BOOL {
+        seen.push_back(msg);
+        return FALSE;
+    };
+    const HWND modeless = CreateDialog(0, "INNER", main, InnerProc);
+    ASSERT_NE(modeless, 0);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_EQ(GetFocus(), modeless) << "it takes the focus (it has no tab stop)";
+    EXPECT_TRUE(DestroyWindow(modeless));
+    EXPECT_FALSE(IsWindow(modeless));
+    EXPECT_EQ(GetFocus(), main);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), WM_INITDIALOG);
+    EXPECT_EQ(seen.back(), WM_DESTROY);
+}
+
+// The left button pressed, dragged and let go reaches the window with its point.
+TEST_F(DialogBoxTest, TheLeftButtonReachesTheDialogPressedMovedAndLetGo)
+{
+    struct Seen {
+        UINT message;
+        WPARAM buttons;
+        int x, y;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    HWND dialog = 0;
+    outerHandler = [&](HWND d, UINT msg, WPARAM wParam, LPARAM lParam) -> BOOL {
+        if (msg == WM_INITDIALOG)
+            dialog = d;
+        if (msg == WM_LBUTTONDOWN || msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP) {
+            seen.push_back({msg, wParam, LOWORD(lParam), HIWORD(lParam)});
+            return TRUE;
+        }
+        return EndOnCommand(d, msg, wParam, lParam);
+    };
+    Then([&] {
+        UserMouse(dialog, WM_LBUTTONDOWN, 10, 20);
+        UserMouse(dialog, WM_MOUSEMOVE, 15, 21);
+        UserMouse(dialog, WM_RBUTTONDOWN, 1, 1);   // not a left-button message: not posted
+        UserMouse(dialog, WM_LBUTTONUP, 16, 22);
+    });
+    Then([&] { UserKey(dialog, VK_ESCAPE); });
+    DialogBox(0, "SIMPLE", 0, OuterProc);
+    EXPECT_EQ(seen, (std::vector<Seen>{{WM_LBUTTONDOWN, MK_LBUTTON, 10, 20},
+                                       {WM_MOUSEMOVE, MK_LBUTTON, 15, 21},
+                                       {WM_LBUTTONUP, 0, 16, 22}}));
+}
+
+// Input from outside the windows is taken each time a loop is about to wait.
+TEST_F(DialogBoxTest, TheWaitHookRunsEachTimeALoopWaits)
+{
+    static int waits = 0;
+    waits = 0;
+    std::vector<int> seen;
+    outerHandler = [&](HWND d, UINT msg, WPARAM wParam, LPARAM lParam) -> BOOL {
+        return msg == WM_INITDIALOG || EndOnCommand(d, msg, wParam, lParam);
+    };
+    WindowManager::instance().setWaitHook([] { ++waits; });
+    Then([&] { seen.push_back(waits); });
+    Then([&] {
+        seen.push_back(waits);
+        UserKey(GetActiveWindow(), VK_ESCAPE);
+    });
+    DialogBox(0, "SIMPLE", 0, OuterProc);
+    WindowManager::instance().setWaitHook(nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_GE(seen[0], 1);
+    EXPECT_GT(seen[1], seen[0]);
+}
+
 } // namespace

@@ -172,6 +172,32 @@ TEST_F(MenusTest, DestroyMenuTakesItsPopupsWithIt)
     EXPECT_FALSE(DestroyMenu(menu_));
 }
 
+// The texts and ids of a menu's items, "-" for a separator.
+std::vector<std::string> ItemsOf(HMENU menu)
+{
+    std::vector<std::string> items;
+    for (const MenuItem& item : FindMenu(menu)->items)
+        items.push_back(item.separator ? "-" : item.text + " " + std::to_string(item.id));
+    return items;
+}
+
+TEST_F(MenusTest, InsertedItemsStandBeforeTheNamedItemOrAtTheirPlace)
+{
+    const HMENU file = FindMenu(menu_)->items[0].popup;
+    EXPECT_TRUE(InsertMenu(menu_, PRINT, MF_BYCOMMAND | MF_STRING, 150, "&Mix"));   // found in the popup
+    EXPECT_TRUE(InsertMenu(menu_, PRINT, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr));
+    EXPECT_TRUE(InsertMenu(file, 0, MF_BYPOSITION | MF_STRING | MF_GRAYED, 151, "&New"));
+    EXPECT_TRUE(InsertMenu(file, 99, MF_BYPOSITION | MF_STRING, 152, "&Last"));   // past the end: at the end
+    EXPECT_FALSE(InsertMenu(menu_, 999, MF_BYCOMMAND | MF_STRING, 153, "&Lost"));
+    EXPECT_FALSE(InsertMenu(0x1234, 0, MF_BYPOSITION | MF_STRING, 154, "&Nowhere"));
+    EXPECT_EQ(ItemsOf(file), (std::vector<std::string>{"&New 151", "&Open... 100", "-", "&Mix 150", "-",
+                                                       "&Print 101", "&Last 152"}));
+    EXPECT_TRUE(UserMenu(window_, 150));
+    EXPECT_FALSE(UserMenu(window_, 151)) << "inserted grayed";
+    RunLoop();
+    EXPECT_EQ(commands, (std::vector<Command>{{150, 0}}));
+}
+
 TEST_F(MenusTest, DialogGetsTheMenuOfItsTemplateForItsLifetime)
 {
     HMENU dialogMenu = 0;

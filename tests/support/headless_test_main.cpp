@@ -1,6 +1,7 @@
 // The main of the suites that run the windowing layer: GoogleTest on the headless backend, started as the program starts.
 #include <gtest/gtest.h>
 
+#include "audio.h"
 #include "backend.h"
 #include "headless_backend.h"
 #include "ports.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     SetBackend(&TheHeadlessBackend());
+    SetAudioOpener(OpenNoAudio);   // the suites stay silent
     ShowBusyCursorDuringTransfers();
     return RUN_ALL_TESTS();
 }

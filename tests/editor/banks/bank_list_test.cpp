@@ -1,4 +1,4 @@
-// Tests of the bank list's audition: a click sends the entry, CANCEL sends back what the editor holds, a double click is OK.
+// Tests of the bank list's audition: a click sends the entry, Space and Play sound it, CANCEL sends back what the editor holds, a double click is OK.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -102,6 +102,60 @@ TEST_F(VoiceAuditionTest, ADoubleClickTakesTheEntryAndUndoPutsTheVoiceBack)
     EXPECT_NE(chosenTitle.find("[SIM VCE 08]"), std::string::npos) << chosenTitle;
     EXPECT_NE(undoneTitle.find("[DEFAULTORG]"), std::string::npos) << undoneTitle;
     EXPECT_EQ(undoneOnSynth, "DEFAULTORG");
+}
+
+constexpr int ID_PLAY = 602;
+
+void Space(KeyMotion motion) { UserDialogKey(GetActiveWindow(), VK_SPACE, 0, motion, FocusTakesTyping()); }
+
+// Space held and Play sound the entry heard last; one chosen but not yet heard is sent first.
+TEST_F(VoiceAuditionTest, SpaceAndPlaySoundTheEntryJustAuditioned)
+{
+    openVoiceEditor();
+    then([] { UserMenu(active(), 514); });   // Receive Bank...: entry 1 chosen, not yet heard
+    std::vector<std::string> firstPlay, held, released, secondPlay;
+    std::string heardFirst, heardSecond;
+    then([] {
+        forgetWire();
+        UserClick(item(ID_PLAY));
+    });
+    then([&] {
+        firstPlay = wire();
+        heardFirst = SynthVoiceName();
+        UserSelect(item(ENTRIES), 3, false);
+    });
+    then([] {
+        forgetWire();
+        Space(KeyMotion::Press);
+        Space(KeyMotion::Repeat);
+    });
+    then([&] {
+        held = wire();
+        heardSecond = SynthVoiceName();
+        Space(KeyMotion::Release);
+    });
+    then([&] {
+        released = wire();
+        UserFocus(item(103));   // the entry's comment: the space bar types there
+    });
+    then([] {
+        Space(KeyMotion::Press);
+        Space(KeyMotion::Release);
+    });
+    then([&] {
+        secondPlay = wire();
+        UserClick(item(IDCANCEL));
+    });
+    runProgram();
+    ASSERT_EQ(firstPlay.size(), 4u);
+    EXPECT_EQ(firstPlay[1].substr(0, 11), "F0 43 00 03") << "the entry chosen is heard first";
+    EXPECT_EQ(firstPlay[2], "90 3C 64");
+    EXPECT_EQ(firstPlay[3], "80 3C 40");
+    EXPECT_EQ(heardFirst, "SIM VCE 01");
+    EXPECT_EQ(held, std::vector<std::string>{"90 3C 64"}) << "the entry clicked was heard already";
+    EXPECT_EQ(heardSecond, "SIM VCE 04");
+    EXPECT_EQ(released, std::vector<std::string>{"80 3C 40"});
+    EXPECT_TRUE(secondPlay.empty()) << "typed into the comment";
 }
 
 class PerfAuditionTest : public PerfTest {};

@@ -1,8 +1,9 @@
-// Tests of parameter-change messages: their bytes, the two-value form and reported failures.
+// Tests of parameter-change messages: their bytes, the two-value form, a run of changes, and reported failures.
 #include <gtest/gtest.h>
 
 #include "answer_hints.h"
 #include "link_fixture.h"
+#include "param_changes.h"
 
 namespace {
 
@@ -76,4 +77,31 @@ TEST_F(LinkTest, FailedFirstOfTwoValuesStopsBeforeTheSecond)
     MidiParam voice(1, GROUP_PCED);
     voice.SendParam(1, 2);
     EXPECT_EQ(boxes(), std::vector<std::string>{std::string("Error Situation | SndData Parameter [1]") + NO_INTERFACE_HINT});
+}
+
+// A run of changes goes out as the single sends would, each whole, the interface drained only before the first.
+TEST_F(LinkTest, ARunOfChangesSendsEachAsSendParamDoes)
+{
+    std::vector<ParameterChange> run;
+    std::vector<std::string> expected;
+    for (const ChangeCase& c : CHANGE_CASES) {
+        if (c.device != 0)
+            continue;
+        run.push_back({c.group, static_cast<char>(c.param), static_cast<char>(c.value)});
+        expected.push_back(c.expected);
+    }
+    SendParameterChanges(run);
+    EXPECT_EQ(wire(), expected);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(synth().state().vced[39], 31) << "the instrument took them";
+    SendParameterChanges({});
+    EXPECT_TRUE(wire().empty());
+}
+
+// Outside a user action each failure shows at once (inside one, Problem counts them in one box): none is skipped.
+TEST_F(LinkTest, EveryChangeOfARunThatFailsIsTriedAndReported)
+{
+    TheMachine().setInterfacePresent(false);
+    SendParameterChanges({{GROUP_VCED, 39, 1}, {GROUP_VCED, 40, 2}, {GROUP_ACED, 17, 3}});
+    EXPECT_EQ(boxes(), std::vector<std::string>(3, "Error Situation | SndData Parameter"));
 }

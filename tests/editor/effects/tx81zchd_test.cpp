@@ -1,4 +1,4 @@
-// Tests of the chord staff: staves, the default chords in columns C and H, notes left out, ledger lines, closing.
+// Tests of the chord staff: staves, the default chords in columns C and H, notes left out, ledger lines, closing, and editing the chords.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "chord_edit.h"
+#include "dialog_keys.h"
 #include "setup_fixture.h"
 #include "window_manager.h"
 
@@ -164,3 +166,126 @@ TEST_F(ChordStaffTest, TheRightButtonAndTheKeysCloseTheStaff)
         EXPECT_EQ(ended.front(), "BLANK 1");
     }
 }
+
+namespace {
+
+constexpr int FIRST_NOTE_LIST = 602;
+
+TEST(ChordEdit, AColumnIsFoundWithinHalfTheWayToTheNext)
+{
+    EXPECT_EQ(chord_edit::ColumnAt(COLUMN_C), 0);
+    EXPECT_EQ(chord_edit::ColumnAt(COLUMN_C + 19), 0);
+    EXPECT_EQ(chord_edit::ColumnAt(COLUMN_C + 21), 1);
+    EXPECT_EQ(chord_edit::ColumnAt(COLUMN_H), 11);
+    EXPECT_EQ(chord_edit::ColumnAt(COLUMN_H + 20), -1);
+    EXPECT_EQ(chord_edit::ColumnAt(COLUMN_C - 25), -1);
+}
+
+// Heights of the drawing (see the cases of the staff above): middle C on its ledger line at 90, the G above
+// it at 74 (the F under it at 78), the C two octaves up at 34, the lowest C at 162; in column H the B above
+// middle C at 66.
+TEST(ChordEdit, AClickStandsForTheNaturalNoteDrawnNearest)
+{
+    struct Case {
+        int key, y, note;
+    };
+    const Case cases[] = {
+        {0, 90, 24}, {0, 91, 24}, {0, 74, 31}, {0, 75, 31}, {0, 77, 29}, {0, 34, 48}, {0, 162, 0},
+        {11, 66, 24},   // B above middle C is the key itself there
+        {0, 200, -1},   // below the lowest note the column can hold
+        {11, 4, -1},    // above the highest
+        {12, 90, -1},   // no such key
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chord_edit::NoteAt(c.key, c.y), c.note) << "key " << c.key << " at y " << c.y;
+}
+
+TEST(ChordEdit, TheNoteMovedIsTheNearestOneDrawn)
+{
+    const EFF_CHORD chord{{24, 31, 36, 40}};
+    EXPECT_EQ(chord_edit::NoteToMove(chord, 29), 1);
+    EXPECT_EQ(chord_edit::NoteToMove(chord, 0), 0);
+    EXPECT_EQ(chord_edit::NoteToMove(chord, 48), 3);
+    EXPECT_EQ(chord_edit::NoteToMove(chord, 38), 2) << "the first of two as near";
+    EXPECT_EQ(chord_edit::NoteToMove(EFF_CHORD{{60, 24, 99, 33}}, 40), 3) << "notes not drawn are not moved";
+    EXPECT_EQ(chord_edit::NoteToMove(EFF_CHORD{{60, 61, 99, -1}}, 40), 0) << "none drawn: the first";
+}
+
+TEST(ChordEdit, ListLinesNameTheNoteItsOctaveAndItsShift)
+{
+    struct Case {
+        int key, note;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, 24, "C3 (+0)"}, {0, 31, "G3 (+7)"}, {0, 0, "C1 (-24)"}, {11, 24, "H3 (+0)"},
+        {11, 48, "H5 (+24)"}, {10, 25, "H3 (+1)"}, {1, 12, "C#2 (-12)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chord_edit::NoteLine(c.key, c.note), c.line) << "key " << c.key << " note " << c.note;
+}
+
+// A note chosen in a list and one moved by a click go out as parameter changes, land in the instrument,
+// stay in the record, its dump file and the bank; reopened, the instrument gets them again; undo goes back.
+TEST_F(ChordStaffTest, ChordsEditedAreSentSavedAndReadBack)
+{
+    writeDump("EFFBD.DMP", DEFAULT_EFFBD);
+    menu(CMD_EFFECT_EDIT);
+    then([] { UserClick(item(111)); });
+    std::vector<std::string> chosen, clicked;
+    std::string shown;
+    then([] {
+        forgetWire();
+        UserSelect(item(FIRST_NOTE_LIST + 2), 43, false);   // key C, third note: 36 -> 43, the G above
+    });
+    then([&] {
+        chosen = wire();
+        UserMouse(active(), WM_LBUTTONDOWN, 370, 70);   // column G (7), at the A above middle C
+    });
+    then([&] {
+        clicked = wire();
+        char line[32];
+        GetDlgItemText(active(), FIRST_NOTE_LIST, line, sizeof line);
+        shown = line;
+        UserKey(active(), VK_ESCAPE);
+    });
+    menu(504);   // Save into the bank's entry
+    TheHeadlessBackend().queueAnswer(IDNO);   // closing: the bank's changes are not saved to a file
+    runProgram();
+    EXPECT_EQ(chosen, std::vector<std::string>{"F0 43 10 10 7C 09 2B F7"});
+    // G's chord keeps the key (24) nearest to the A two semitones up: that first note moves, parameter 35.
+    EXPECT_EQ(clicked, std::vector<std::string>{"F0 43 10 10 7C 23 1A F7"});
+    EXPECT_EQ(shown, "A3 (+2)") << "the lists show the key clicked";
+    EXPECT_EQ(synth().state().effect[9], 43);
+    EXPECT_EQ(synth().state().effect[35], 26);
+    EFFBD expected = DEFAULT_EFFBD;
+    expected.chord_key[0].note[2] = 43;
+    expected.chord_key[7].note[0] = 26;
+    const EFFBD stored = readDump<EFFBD>("EFFBD.DMP");
+    EXPECT_EQ(std::memcmp(&stored, &expected, sizeof expected), 0);
+    EXPECT_EQ(std::memcmp(&effect_librarian::eff_bnk[0].eff, &expected, sizeof expected), 0) << "Save put it in the bank";
+
+    // The next start sends the chord with the effect; undo of the staff's visit puts it back.
+    FreshMachine();
+    menu(CMD_EFFECT_EDIT);
+    int afterOpening = -1, afterUndo = -1;
+    then([&] {
+        afterOpening = synth().state().effect[9];
+        UserClick(item(111));
+    });
+    then([] { UserMouse(active(), WM_LBUTTONDOWN, COLUMN_C, 34); });   // the C two octaves up: the 43 moves there
+    then([] { UserKey(active(), VK_ESCAPE); });
+    int moved = -1;
+    then([&] {
+        moved = synth().state().effect[9];
+        UserDialogKey(active(), 'Z', FCONTROL, KeyMotion::Press, false);
+    });
+    then([&] { afterUndo = synth().state().effect[9]; });
+    TheHeadlessBackend().queueAnswer(IDNO);   // closing: the bank's changes are not saved
+    runProgram();
+    EXPECT_EQ(afterOpening, 43);
+    EXPECT_EQ(moved, 48);
+    EXPECT_EQ(afterUndo, 43);
+}
+
+} // namespace

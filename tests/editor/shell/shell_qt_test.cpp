@@ -5,16 +5,24 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
+#include "fresh_machine.h"
 #include "input.h"
+#include "keyboard_layout.h"
+#include "keyboard_window.h"
 #include "machine.h"
+#include "midi_keyboard_port.h"
 #include "profile.h"
 #include "qt_backend.h"
 #include "qt_sheet_pdf.h"
+#include "qt_window.h"
 #include "scratch_dir.h"
 #include "user.h"
 #include "wexo_entry.h"
@@ -206,4 +214,87 @@ TEST(ProgramOnQt, CtrlQInTheMainWindowEndsTheProgram)
     char* argv[] = {program, nullptr};
     EXPECT_EQ(RunOnQt(1, argv, QuitByKeyProgram), 0);
     EXPECT_FALSE(StillRunning);
+}
+
+namespace {
+
+constexpr WORD CMD_KEYBOARD = 654;
+std::vector<std::string> KeyboardWire;
+int WaitsForThePort = 0;
+
+std::vector<std::string> Notes()
+{
+    std::vector<std::string> notes;
+    for (const std::string& message : TakeWire())
+        if (message.size() == 8)   // "90 3C 64": the notes, not the voice's dumps
+            notes.push_back(message);
+    return notes;
+}
+
+QWidget* KeyboardClientArea()
+{
+    auto* window = dynamic_cast<QtWindow*>(QtBackend::current()->widgetOf(KeyboardWindow()));
+    return window ? window->clientArea() : nullptr;
+}
+
+// Until the note from the port is on the wire (or two seconds passed), then the program ends.
+void AwaitThePortsNote()
+{
+    std::vector<std::string> notes = Notes();
+    KeyboardWire.insert(KeyboardWire.end(), notes.begin(), notes.end());
+    if (notes.empty() && ++WaitsForThePort < 200) {
+        QTimer::singleShot(10, AwaitThePortsNote);
+        return;
+    }
+    UserClose(MainWindowHandle);
+    QtBackend::current()->inputPosted();
+}
+
+// The keyboard window under Qt's mouse and keys,
+// and a MIDI keyboard's note that wakes the program while it waits for nothing else.
+int KeyboardProgram()
+{
+    QtBackend* backend = QtBackend::current();
+    backend->queueIdleAction([] {
+        MainWindowHandle = GetActiveWindow();
+        UserMenu(MainWindowHandle, CMD_KEYBOARD);
+    });
+    backend->queueIdleAction([] {
+        TakeWire();
+        const RECT middleC = KeyBox(24);
+        const QPoint at((middleC.left + middleC.right) / 2, middleC.bottom - 10);
+        if (QWidget* keys = KeyboardClientArea()) {
+            QTest::mousePress(keys, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(keys, Qt::LeftButton, {}, at);
+        }
+    });
+    backend->queueIdleAction([] {
+        if (QWidget* keys = KeyboardClientArea()) {
+            QTest::keyPress(keys, Qt::Key_W);
+            QTest::keyRelease(keys, Qt::Key_W);
+        }
+    });
+    backend->queueIdleAction([] {
+        std::vector<std::string> notes = Notes();
+        KeyboardWire.insert(KeyboardWire.end(), notes.begin(), notes.end());
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            TheMidiKeyboardInput().receive(std::vector<std::uint8_t>{0x90, 0x30, 0x40});
+        }).detach();
+        QTimer::singleShot(10, AwaitThePortsNote);
+    });
+    return WexoProgramEntry();
+}
+
+} // namespace
+
+TEST(ProgramOnQt, TheKeyboardTakesQtsMouseAndKeysAndAMidiKeyboardWakesTheProgram)
+{
+    ScratchDir home;
+    WindowManager::instance().reset();
+    FreshMachine();
+    char program[] = "wexo";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(RunOnQt(1, argv, KeyboardProgram), 0);
+    EXPECT_EQ(KeyboardWire, (std::vector<std::string>{"90 3C 64", "80 3C 40", "90 4A 64", "80 4A 40", "90 30 40"}));
 }

@@ -3,9 +3,11 @@
 
 #include <filesystem>
 
+#include "audio.h"
 #include "initvoice.h"
-#include "shell_fixture.h"
+#include "link_status.h"
 #include "midi_devices.h"
+#include "shell_fixture.h"
 #include "tx81zmid.h"
 
 namespace {
@@ -31,9 +33,25 @@ std::string ComboLine(int id, int k)
 
 class ConfigTest : public ShellTest {
 protected:
+    void TearDown() override
+    {
+        SetAudioOpener(OpenNoAudio);
+        ShellTest::TearDown();
+    }
     void openConfigure() { then([] { UserMenu(active(), CMD_CONFIGURE); }); }
     void press(int id) { then([id] { UserClick(item(id)); }); }
 };
+
+// A machine without a sound card: every output asked for fails; silence works.
+std::vector<std::string> outputsAsked;
+bool NoSoundCard(const std::string& name, std::string& problem)
+{
+    outputsAsked.push_back(name);
+    if (name.empty())
+        return true;
+    problem = "no such device";
+    return false;
+}
 
 } // namespace
 
@@ -228,36 +246,102 @@ TEST_F(ConfigTest, MissingMidiPortFallsBackToTheSimulatorWithAWord)
     EXPECT_EQ(profile("MidiDevice"), "Long Gone USB MIDI") << "the choice is kept for when the port is back";
 }
 
-TEST_F(ConfigTest, TheAudioOutputListStartsWithOffAndOkKeepsTheChoice)
+TEST_F(ConfigTest, TheAudioOutputListStartsWithOffAndTheDefaultOutputIsChosenFirst)
 {
     constexpr int AUDIO_LIST = 600;
     openConfigure();
     LRESULT lines = 0;
-    std::string second;
+    std::string shown, first;
     then([&] {
-        EXPECT_EQ(Text(AUDIO_LIST), "Off");
+        shown = Text(AUDIO_LIST);
         lines = SendMessage(item(AUDIO_LIST), CB_GETCOUNT, 0, 0);
-        UserSelect(item(AUDIO_LIST), 1, false);
-    });
-    then([&] {
-        second = Text(AUDIO_LIST);
         UserSelect(item(AUDIO_LIST), 0, false);
     });
+    then([&] { first = Text(AUDIO_LIST); });
     press(IDOK);
     runProgram();
     EXPECT_GE(lines, 2);
-    EXPECT_EQ(second, "Default output");
+    EXPECT_EQ(shown, "Default output") << "a newcomer hears the simulated TX81Z at once";
+    EXPECT_EQ(first, "Off");
     EXPECT_EQ(profile("AudioDevice"), "Off");
     EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
+}
+
+// With no output named the program opens the system's default; where there
+// is none it stays silent, and says so once, in the status, not in a box.
+TEST_F(ConfigTest, TheDefaultOutputIsOpenedAtStartAndItsAbsenceSaidInTheStatus)
+{
+    struct Case {
+        const char* named;   // AudioDevice in the profile; null for none
+        AudioOpener opener;
+        std::vector<std::string> asked;
+        const char* status;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, NoSoundCard, {"Default output"}, "Sound: no audio output"},
+        {"Default output", NoSoundCard, {"Default output"}, "Sound: no audio output"},
+        {nullptr, [](const std::string& name, std::string&) { outputsAsked.push_back(name); return true; },
+         {"Default output"}, ""},
+        {"Off", NoSoundCard, {""}, ""},
+    };
+    for (const Case& test : cases) {
+        SetUp();
+        if (test.named)
+            WriteProfileString("Wexo", "AudioDevice", test.named);
+        outputsAsked.clear();
+        SetAudioOpener(test.opener);
+        std::string status;
+        then([&] {
+            char line[64] = "";
+            GetDlgItemText(active(), ID_STATUS_SOUND, line, sizeof line);
+            status = line;
+        });
+        runProgram();
+        const char* named = test.named ? test.named : "(none)";
+        EXPECT_EQ(outputsAsked, test.asked) << named;
+        EXPECT_EQ(status, test.status) << named;
+        EXPECT_TRUE(TheHeadlessBackend().boxes().empty()) << named;
+        TearDown();
+    }
 }
 
 TEST_F(ConfigTest, AnAudioOutputThatIsNotThereLeavesTheSimulatorSilentWithAWord)
 {
     WriteProfileString("Wexo", "AudioDevice", "ALSA: Long Gone Sound Card");
+    SetAudioOpener(NoSoundCard);
     runProgram();
     ASSERT_FALSE(TheHeadlessBackend().boxes().empty());
     EXPECT_NE(TheHeadlessBackend().boxes().front().text.find("Long Gone Sound Card"), std::string::npos);
     EXPECT_EQ(profile("AudioDevice"), "ALSA: Long Gone Sound Card") << "the choice is kept for when the card is back";
+    EXPECT_EQ(SoundStatus(), "") << "the box said it";
+}
+
+TEST_F(ConfigTest, TheMidiKeyboardListStartsWithNoneAndOkKeepsTheChoice)
+{
+    constexpr int KEYBOARD_LIST = 612;
+    openConfigure();
+    std::string shown;
+    then([&] { shown = Text(KEYBOARD_LIST); });
+    press(IDOK);
+    runProgram();
+    EXPECT_EQ(shown, "None");
+    EXPECT_EQ(profile("MidiKeyboard"), "None");
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
+}
+
+TEST_F(ConfigTest, AMidiKeyboardThatIsNotThereIsSaidInTheStatus)
+{
+    WriteProfileString("Wexo", "MidiKeyboard", "ALSA: Long Gone Keys");
+    std::string status;
+    then([&] {
+        char line[160] = "";
+        GetDlgItemText(active(), ID_STATUS_RESULT, line, sizeof line);
+        status = line;
+    });
+    runProgram();
+    EXPECT_EQ(status, "The MIDI keyboard \"ALSA: Long Gone Keys\" is not there: choose it again in Configure once it is");
+    EXPECT_TRUE(TheHeadlessBackend().boxes().empty());
+    EXPECT_EQ(profile("MidiKeyboard"), "ALSA: Long Gone Keys") << "kept for when it is back";
 }
 
 TEST_F(ConfigTest, SettingsThatCannotBeSavedSaySoAndStillCountForThisRun)

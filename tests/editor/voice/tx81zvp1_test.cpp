@@ -249,16 +249,18 @@ TEST_F(VoiceTest, TypedReadoutsMoveTheirSlidersAndSendOneChangeEach)
     EXPECT_EQ(vb.op[3].out, 45) << "closing took the typed level";
 }
 
-// Tab goes operator by operator, each readout right after its slider, then to the voice-wide controls, and round.
+// Tab goes operator by operator, each readout right after its slider, the frequency and the EG shift,
+// then to the voice-wide controls, and round.
 TEST_F(VoiceTest, TabGoesOperatorByOperatorEachReadoutAfterItsSlider)
 {
     const std::vector<int> expected = {
-        105, 104, 106, 101, 600, 102, 601, 107, 602, 108, 603, 109, 604, 110, 605, 111, 606, 112, 607, 117, 608, 118,
-        128, 127, 129, 124, 609, 125, 610, 130, 611, 131, 612, 132, 613, 133, 614, 134, 615, 135, 616, 140, 617,
+        105, 104, 106, 101, 600, 102, 601, 107, 602, 108, 603, 109, 604, 110, 605, 111, 606, 112, 607, 117, 608, 103,
+        113, 114, 115, 116, 118,
+        128, 127, 129, 124, 609, 125, 610, 130, 611, 131, 612, 132, 613, 133, 614, 134, 615, 135, 616, 140, 617, 126,
         136, 137, 138, 139, 141,
-        151, 150, 152, 147, 618, 148, 619, 153, 620, 154, 621, 155, 622, 156, 623, 157, 624, 158, 625, 163, 626,
+        151, 150, 152, 147, 618, 148, 619, 153, 620, 154, 621, 155, 622, 156, 623, 157, 624, 158, 625, 163, 626, 149,
         159, 160, 161, 162, 164,
-        174, 173, 175, 170, 627, 171, 628, 176, 629, 177, 630, 178, 631, 179, 632, 180, 633, 181, 634, 186, 635,
+        174, 173, 175, 170, 627, 171, 628, 176, 629, 177, 630, 178, 631, 179, 632, 180, 633, 181, 634, 186, 635, 172,
         182, 183, 184, 185, 187,
         194, 224, 195, 201, 636, 225, 637, 222,
     };
@@ -411,4 +413,74 @@ TEST_F(VoiceTest, TheTitleNamesTheBankFileSaveBankWrites)
     then([&] { titles.push_back(fileInTitle()); });
     runProgram();
     EXPECT_EQ(titles, (std::vector<std::string>{"", "first.VCE", "second.VCE", "", "second.VCE"}));
+}
+
+namespace {
+
+std::string TextOf(int id)
+{
+    char text[32] = "";
+    GetDlgItemText(GetActiveWindow(), id, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+// A frequency typed into an operator's frequency box, as the display writes it: the nearest the operator can
+// take goes out as the parameter changes of its controls, the controls follow, and it is one step to undo.
+TEST_F(VoiceTest, AFrequencyTypedIntoItsBoxChoosesTheNearestTheOperatorCanTake)
+{
+    openVoiceEditor();
+    std::vector<std::string> ratio, fixedFrequency, nothing;
+    std::string ratioShown, fixedShown, restored;
+    int coarsePosition = -1, coarseAfterUndo = -1;
+    then([] { forgetWire(); });
+    typeInto(103, "2.00");   // OP1, ratio mode
+    then([&] {
+        ratio = wire();
+        ratioShown = TextOf(103);
+        coarsePosition = GetScrollPos(item(101), SB_CTL);
+        UserClick(item(128));   // OP2 fixed
+    });
+    then([] { forgetWire(); });
+    typeInto(126, "440 Hz");
+    then([&] {
+        fixedFrequency = wire();
+        fixedShown = TextOf(126);
+    });
+    typeInto(126, "loud");
+    then([&] {
+        nothing = wire();
+        restored = TextOf(126);
+        UserDialogKey(active(), 'Z', FCONTROL, KeyMotion::Press, false);   // the 440 Hz
+    });
+    then([] { UserDialogKey(active(), 'Z', FCONTROL, KeyMotion::Press, false); });   // OP2 fixed
+    then([] { UserDialogKey(active(), 'Z', FCONTROL, KeyMotion::Press, false); });   // the 2.00
+    then([&] { coarseAfterUndo = TheMachine().simulator().state().vced[50]; });
+    runProgram();
+    EXPECT_EQ(ratio, std::vector<std::string>{"F0 43 10 12 32 08 F7"}) << "OP1's coarse 8: ratio 2.00, its fine stays 0";
+    EXPECT_EQ(ratioShown, " 2.00");
+    EXPECT_EQ(coarsePosition, 63 - 8) << "the falling slider follows";
+    // OP2 from range 0 and coarse 25: 440 Hz is 220 x 2, range 1, coarse 52, fine 12.
+    EXPECT_EQ(fixedFrequency, (std::vector<std::string>{"F0 43 10 13 06 01 F7", "F0 43 10 12 18 34 F7",
+                                                        "F0 43 10 13 07 0C F7"}));
+    EXPECT_EQ(fixedShown, "  440Hz");
+    EXPECT_TRUE(nothing.empty());
+    EXPECT_EQ(restored, "  440Hz");
+    EXPECT_EQ(coarseAfterUndo, 36) << "each typed frequency was one step";
+    EXPECT_EQ(vb.op[3].freq, 36);
+}
+
+TEST_F(VoiceTest, OperatorOneHasItsEgShiftOnPageOneLikeTheOthers)
+{
+    openVoiceEditor();
+    std::vector<std::string> sent;
+    then([] {
+        forgetWire();
+        UserClick(item(115));   // 24dB
+    });
+    then([&] { sent = wire(); });
+    runProgram();
+    EXPECT_EQ(sent, std::vector<std::string>{"F0 43 10 13 13 02 F7"}) << "ACED parameter 19: OP1's EG shift";
+    EXPECT_EQ(ab.op[3].egsft, 2);
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "audio.h"
 #include "backend.h"
 #include "headless_backend.h"
 #include "ports.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     SetBackend(&TheHeadlessBackend());
+    SetAudioOpener(OpenNoAudio);   // the suites stay silent
     ShowBusyCursorDuringTransfers();
     return RUN_ALL_TESTS();
 }
