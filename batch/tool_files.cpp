@@ -27,6 +27,8 @@ std::optional<RecordKind> RecordKindOf(DumpKind kind)
     case DumpKind::Pced: return RecordKind::Performance;
     case DumpKind::Effect: return RecordKind::Effect;
     case DumpKind::System: return RecordKind::System;
+    case DumpKind::MicroOctave: return RecordKind::MicroOctave;
+    case DumpKind::MicroFull: return RecordKind::MicroFull;
     }
     return std::nullopt;
 }

@@ -32,6 +32,8 @@ constexpr KindFacts KINDS[] = {
     {RecordKind::Performance, "performance", 0},
     {RecordKind::Effect, "effect", 0},
     {RecordKind::System, "system setup", 0},
+    {RecordKind::MicroOctave, "micro-tune octave", 0},
+    {RecordKind::MicroFull, "micro-tune full", 0},
 };
 
 const KindFacts* FactsOf(RecordKind kind)

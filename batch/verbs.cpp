@@ -7,6 +7,7 @@ extern const Verb SPLIT_VERB;
 extern const Verb MERGE_VERB;
 extern const Verb PRINT_VERB;
 extern const Verb CHECK_VERB;
+extern const Verb TUNING_VERB;
 
 std::vector<const Verb*> ToolVerbs()
 {
@@ -16,6 +17,7 @@ std::vector<const Verb*> ToolVerbs()
         &SPLIT_VERB,
         &MERGE_VERB,
         &PRINT_VERB,
+        &TUNING_VERB,
         &CHECK_VERB,
     };
 }

@@ -2,9 +2,12 @@
 #include "tx81z_factory.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "microtune.h"
 
 namespace {
 
@@ -153,6 +156,16 @@ void fillSystem(Tx81zState& state, int device)
     putText(state.system, SYSTEM_GREETING_OFFSET, GREETING);
 }
 
+// Both user micro-tuning tables at equal temperament, as assumed after
+// power-up (what the instrument holds then is not known).
+void fillMicroTuning(Tx81zState& state)
+{
+    const MicroOctaveTable octave = MicroEqualOctave();
+    const MicroFullTable full = MicroEqualFull();
+    std::memcpy(state.microOctave.data(), octave.data(), state.microOctave.size());
+    std::memcpy(state.microFull.data(), full.data(), state.microFull.size());
+}
+
 } // namespace
 
 Tx81zState factoryState(int device)
@@ -164,5 +177,6 @@ Tx81zState factoryState(int device)
     fillPerformanceMemory(state);
     fillEffect(state);
     fillSystem(state, device);
+    fillMicroTuning(state);
     return state;
 }

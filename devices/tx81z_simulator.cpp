@@ -24,6 +24,9 @@ constexpr Byte GROUP_PCED = 0x10;
 constexpr Byte GROUP_SETUP_PREFIX = 0x10;
 constexpr Byte GROUP_SYSTEM = 0x7B;
 constexpr Byte GROUP_EFFECT = 0x7C;
+constexpr Byte GROUP_MICRO_OCTAVE = 0x7D;
+constexpr Byte GROUP_MICRO_FULL = 0x7E;
+constexpr std::size_t MICRO_TUNE_CHANGE_SIZE = 9;   // F0 43 1n 10 7D|7E key note fine F7
 constexpr Byte OPERATOR_MASK_PARAMETER = 93;
 constexpr Byte ALL_OPERATORS_ON = 0x0F;
 
@@ -58,6 +61,8 @@ auto recordOf(State& state, DumpKind kind)
     case DumpKind::Pced: return whole(state.pced);
     case DumpKind::Pmem: return whole(state.pmem);
     case DumpKind::Effect: return whole(state.effect);
+    case DumpKind::MicroOctave: return whole(state.microOctave);
+    case DumpKind::MicroFull: return whole(state.microFull);
     case DumpKind::System: break;
     }
     return whole(state.system);
@@ -312,6 +317,8 @@ void Tx81zSimulator::recordProgramChange(std::span<const std::uint8_t> message)
 
 bool Tx81zSimulator::takeParameterChange(std::span<const std::uint8_t> message)
 {
+    if (message.size() == MICRO_TUNE_CHANGE_SIZE && message[3] == GROUP_SETUP_PREFIX)
+        return takeMicroTuneParameter(message);
     if (message.size() == 8 && message[3] == GROUP_SETUP_PREFIX) {
         if (message[4] == GROUP_SYSTEM)
             return takeSystemParameter(message[5], message[6]);
@@ -372,6 +379,21 @@ bool Tx81zSimulator::takeEffectParameter(std::uint8_t parameter, std::uint8_t va
     if (parameter >= std::size(EFFECT_OFFSET_OF_PARAMETER))
         return false;
     state_.effect[EFFECT_OFFSET_OF_PARAMETER[parameter]] = value;
+    return true;
+}
+
+bool Tx81zSimulator::takeMicroTuneParameter(std::span<const std::uint8_t> message)
+{
+    const std::size_t key = message[5];
+    std::span<Byte> table;
+    if (message[4] == GROUP_MICRO_OCTAVE)
+        table = state_.microOctave;
+    else if (message[4] == GROUP_MICRO_FULL)
+        table = state_.microFull;
+    if (table.empty() || 2 * key >= table.size() || memoryProtected())
+        return false;
+    table[2 * key] = message[6];
+    table[2 * key + 1] = message[7];
     return true;
 }
 

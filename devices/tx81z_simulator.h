@@ -25,6 +25,10 @@ struct Tx81zState {
     std::array<std::uint8_t, TX81Z_PMEM_SIZE> pmem{};      // 32 performances, packed
     std::array<std::uint8_t, TX81Z_EFFECT_SIZE> effect{};  // effect setup
     std::array<std::uint8_t, TX81Z_SYSTEM_SIZE> system{};  // system setup (1 midbch, 2 midtch, 7 sysavl, 8 mlock)
+    // The user micro-tuning tables, note then fine for each key: the octave
+    // table's 12 keys (C .. H) and the full keyboard table's 128.
+    std::array<std::uint8_t, TX81Z_MICRO_OCTAVE_SIZE> microOctave{};
+    std::array<std::uint8_t, TX81Z_MICRO_FULL_SIZE> microFull{};
     Tx81zPlayMode playMode = Tx81zPlayMode::Single;       // follows what was edited last (see below)
 
     bool operator==(const Tx81zState&) const = default;
@@ -65,6 +69,9 @@ enum class AnswerDamage {
 //   setup (0..26) and the effect (0..6, where 4 and 5 are the bytes at 5 and
 //   4; 7..54 the chord table's notes at their own bytes); a change of system parameter 1 or 2 moves the device number or the
 //   transmit channel (values 0..15; 16, omni, only stores the byte);
+// - micro-tuning changes F0 43 1n 10 7D|7E kk hh ll F7 set key kk (0..11 of
+//   the octave table, 0..127 of the full keyboard table) to note hh and fine
+//   ll; both tables hold equal temperament after power-up (assumed);
 // - bulk dumps of every record kind with the right count, length and
 //   checksum; a system setup dump moves device number and transmit channel
 //   as its bytes 1 and 2 say (assumed: it acts as the changes would); of a
@@ -76,8 +83,9 @@ enum class AnswerDamage {
 //   zeros; every voice dump switches all four operators on;
 // - memory protection (system byte 8 = 1) is on whenever it is switched on,
 //   as the instrument is after power-up, and then refuses the two banks
-//   (the voice and the performance memories); the edit buffers and both
-//   setups are taken as ever;
+//   (the voice and the performance memories) and the two micro-tuning
+//   tables, their dumps and their changes (assumed for the tables); the edit
+//   buffers and both setups are taken as ever;
 // - dump requests of every kind; the request for the additional voice data is
 //   answered by that dump followed by the voice dump;
 // - answers carry the transmit channel in byte 2;
@@ -154,6 +162,7 @@ private:
     bool takeParameterChange(std::span<const std::uint8_t> message);
     bool takeSystemParameter(std::uint8_t parameter, std::uint8_t value);
     bool takeEffectParameter(std::uint8_t parameter, std::uint8_t value);
+    bool takeMicroTuneParameter(std::span<const std::uint8_t> message);
     bool takeDump(std::span<const std::uint8_t> message, const std::optional<Aced>& acedBefore);
     bool takeRequest(std::span<const std::uint8_t> message);
     void followSystemChannels();

@@ -45,6 +45,10 @@ constexpr RecordWords RECORD_WORDS[] = {
     {RecordKind::Performance, "a single performance", "the performance editor", "a TX81Z performance", "the performance"},
     {RecordKind::Effect, "an effect setup", "the effect editor", "a TX81Z effect setup", "the effect setup"},
     {RecordKind::System, "a system setup", "System Setup", "a TX81Z system setup", "the system setup"},
+    {RecordKind::MicroOctave, "an octave micro-tuning table", "the MicroTune editor",
+     "a TX81Z octave micro-tuning table", "the table"},
+    {RecordKind::MicroFull, "a full keyboard micro-tuning table", "the MicroTune editor",
+     "a TX81Z full keyboard micro-tuning table", "the table"},
 };
 
 // Where a bank's entries keep their names: the slot size and the name's
@@ -80,6 +84,8 @@ std::optional<RecordKind> RecordKindOf(DumpKind kind)
     case DumpKind::Pced: return RecordKind::Performance;
     case DumpKind::Effect: return RecordKind::Effect;
     case DumpKind::System: return RecordKind::System;
+    case DumpKind::MicroOctave: return RecordKind::MicroOctave;
+    case DumpKind::MicroFull: return RecordKind::MicroFull;
     }
     return std::nullopt;
 }

@@ -18,6 +18,8 @@ enum class RecordKind {
     Performance,       // PCED: 110 bytes
     Effect,            // 55 bytes
     System,            // 27 bytes
+    MicroOctave,       // the octave micro-tuning table: 12 keys of note and fine, 24 bytes
+    MicroFull,         // the full keyboard micro-tuning table: 128 keys, 256 bytes
 };
 
 constexpr std::size_t EFFECT_BANK_SIZE = 32 * 65;          // 32 effects and their names

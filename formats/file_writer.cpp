@@ -26,6 +26,8 @@ std::vector<std::uint8_t> DumpFileOf(RecordKind kind, std::span<const std::uint8
     case RecordKind::Performance: return Dump(DumpKind::Pced, data, device);
     case RecordKind::Effect: return Dump(DumpKind::Effect, data, device);
     case RecordKind::System: return Dump(DumpKind::System, data, device);
+    case RecordKind::MicroOctave: return Dump(DumpKind::MicroOctave, data, device);
+    case RecordKind::MicroFull: return Dump(DumpKind::MicroFull, data, device);
     case RecordKind::EffectBank: return {};
     case RecordKind::Voice: break;
     }

@@ -28,8 +28,10 @@ constexpr std::size_t TX81Z_PMEM_SIZE = 32 * TX81Z_PERF_SLOT_SIZE;    // 2432
 constexpr std::size_t TX81Z_STORED_PERFORMANCES = 24;                  // PF01 .. PF24 of the 32 a dump carries
 constexpr std::size_t TX81Z_EFFECT_SIZE = 55;
 constexpr std::size_t TX81Z_SYSTEM_SIZE = 27;
+constexpr std::size_t TX81Z_MICRO_OCTAVE_SIZE = 12 * 2;   // the octave micro-tuning table: 12 keys, note and fine
+constexpr std::size_t TX81Z_MICRO_FULL_SIZE = 128 * 2;    // the full keyboard table: 128 keys, note and fine
 
-enum class DumpKind { Vced, Aced, Vmem, Pced, Pmem, Effect, System };
+enum class DumpKind { Vced, Aced, Vmem, Pced, Pmem, Effect, System, MicroOctave, MicroFull };
 
 // One record kind as its dump carries it. A numbered dump names the data by
 // its format number (byte 3); a named dump has 0x7E there and ten name
@@ -49,7 +51,12 @@ constexpr std::size_t DUMP_HEAD_SIZE = 6;   // F0 43 0n ff hh ll
 constexpr std::size_t DUMP_TAIL_SIZE = 2;   // checksum F7
 
 // The record kinds of the TX81Z's bulk dumps. Memory protection guards the
-// two memories, the voice and the performance banks.
+// two memories, the voice and the performance banks, and (assumed) the two
+// user micro-tuning tables. The full keyboard table's name "LM  MCRTE1" and
+// size (266 with the name: 02 0A) are the owner's manual's; the octave
+// table's "LM  MCRTE0" and its 12 keys of note and fine are inferred from
+// it, and so is the request of both in the usual "LM  " form
+// (F0 43 2n 7E name F7).
 constexpr DumpFormat DUMP_FORMATS[] = {
     {DumpKind::Vced, 3, "", TX81Z_VCED_SIZE, false, "a TX81Z voice"},
     {DumpKind::Aced, DUMP_NAMED_FORMAT, "LM  8976AE", TX81Z_ACED_SIZE, false, "a TX81Z voice's additional parameters"},
@@ -58,16 +65,22 @@ constexpr DumpFormat DUMP_FORMATS[] = {
     {DumpKind::Pmem, DUMP_NAMED_FORMAT, "LM  8976PM", TX81Z_PMEM_SIZE, true, "a TX81Z performance bank"},
     {DumpKind::Effect, DUMP_NAMED_FORMAT, "LM  8976S2", TX81Z_EFFECT_SIZE, false, "a TX81Z effect setup"},
     {DumpKind::System, DUMP_NAMED_FORMAT, "LM  8976S0", TX81Z_SYSTEM_SIZE, false, "a TX81Z system setup"},
+    {DumpKind::MicroOctave, DUMP_NAMED_FORMAT, "LM  MCRTE0", TX81Z_MICRO_OCTAVE_SIZE, true,
+     "a TX81Z octave micro-tuning table"},
+    {DumpKind::MicroFull, DUMP_NAMED_FORMAT, "LM  MCRTE1", TX81Z_MICRO_FULL_SIZE, true,
+     "a TX81Z full keyboard micro-tuning table"},
 };
 
 // The whole dump message of a format: head, name, data, checksum and F7
-// (4104 bytes for the voice bank, 2450 for the performances).
+// (4104 bytes for the voice bank, 2450 for the performances, 42 and 274 for
+// the micro-tuning tables).
 constexpr std::size_t dumpMessageSize(const DumpFormat& format)
 {
     const std::size_t name = format.formatNumber == DUMP_NAMED_FORMAT ? DUMP_NAME_SIZE : 0;
     return DUMP_HEAD_SIZE + name + format.length + DUMP_TAIL_SIZE;
 }
 static_assert(dumpMessageSize(DUMP_FORMATS[2]) == 4104 && dumpMessageSize(DUMP_FORMATS[4]) == 2450);
+static_assert(dumpMessageSize(DUMP_FORMATS[7]) == 42 && dumpMessageSize(DUMP_FORMATS[8]) == 274);
 
 const DumpFormat& dumpFormat(DumpKind kind);
 

@@ -7,9 +7,11 @@
 
 #include "audio.h"
 #include "dialog_keys.h"
+#include "home_dir.h"
 #include "input.h"
 #include "keyboard_layout.h"
 #include "keyboard_window.h"
+#include "microtune.h"
 #include "profile.h"
 #include "qt_backend.h"
 #include "user.h"
@@ -36,6 +38,16 @@ void SaveWindow(HWND window, const char* name)
 }
 
 HWND Item(int id) { return GetDlgItem(GetActiveWindow(), id); }
+
+// An octave table in pure major, as an earlier run of the MicroTune editor left it in its dump file.
+void WriteOctaveTable()
+{
+    const MicroOctaveTable table = MicroPresetOctave(static_cast<int>(MicroTable::PureMajor));
+    if (FILE* file = std::fopen(InHome("MCRTE0.DMP").c_str(), "wb")) {
+        std::fwrite(table.data(), 1, sizeof table, file);
+        std::fclose(file);
+    }
+}
 
 // A key of the on-screen keyboard held down with the mouse: key k from its lowest C.
 void PressKeyboardKey(int k)
@@ -118,6 +130,11 @@ const std::function<void()> STEPS[] = {
     [] { UserSelect(Item(660), 1, false); },
     [] { Save("choose_bank"); UserKey(GetActiveWindow(), VK_ESCAPE); },
     [] { UserKey(GetActiveWindow(), VK_ESCAPE); },
+    // The MicroTune editor on that octave table, E's fine step with the focus; then the 1/4 tone preset.
+    [] { WriteOctaveTable(); UserMenu(MainWindowHandle, 135); },
+    [] { UserFocus(Item(744)); },
+    [] { Save("microtune"); UserSelect(Item(600), 11, false); },
+    [] { Save("microtune_quarter_tone"); UserKey(GetActiveWindow(), VK_ESCAPE); },
     // The main window's status once the editors have asked the instrument for its data.
     [] { Save("main"); UserClose(MainWindowHandle); },
 };

@@ -5,7 +5,8 @@
 
 static_assert(TX81Z_VCED_SIZE == FM_VCED_SIZE && TX81Z_ACED_SIZE == FM_ACED_SIZE && TX81Z_VMEM_SIZE == FM_VMEM_SIZE &&
               TX81Z_PCED_SIZE == FM_PCED_SIZE && TX81Z_EFFECT_SIZE == FM_EFFECT_SIZE &&
-              TX81Z_SYSTEM_SIZE == FM_SYSTEM_SIZE);
+              TX81Z_SYSTEM_SIZE == FM_SYSTEM_SIZE && TX81Z_MICRO_OCTAVE_SIZE == FM_MICRO_OCTAVE_SIZE &&
+              TX81Z_MICRO_FULL_SIZE == FM_MICRO_FULL_SIZE);
 
 namespace {
 
@@ -69,6 +70,8 @@ void SimulatorSound::addChanges(const Tx81zState& state, bool everything)
     AddRecord(batch_, FmRecord::Pced, state.pced, sent_.pced, everything);
     AddRecord(batch_, FmRecord::Effect, state.effect, sent_.effect, everything);
     AddRecord(batch_, FmRecord::System, state.system, sent_.system, everything);
+    AddRecord(batch_, FmRecord::MicroOctave, state.microOctave, sent_.microOctave, everything);
+    AddRecord(batch_, FmRecord::MicroFull, state.microFull, sent_.microFull, everything);
     if (everything || state.playMode != sent_.playMode)
         batch_.push_back(FmModeEvent(state.playMode == Tx81zPlayMode::Single ? FmPlayMode::Single
                                                                                : FmPlayMode::Performance));

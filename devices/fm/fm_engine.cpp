@@ -149,6 +149,10 @@ FmNoteModulation FmEngine::modulationOf(const Voice& voice) const
 
     const int tune = std::min<int>(records_.system[SYSTEM_TUNE], 127) - TUNE_CENTRE;
     float semitones = static_cast<float>(tune) / 64.0f + instrument.detuneCents / 100.0f - voice.glide;
+    // Micro-tuning moves the key the note plays, transposed and note-shifted
+    // as an untuned one (assumed: the table is looked up at that key).
+    if (instrument.microTuned)
+        semitones += setup_.keyTuning[static_cast<std::size_t>(voice.note.key() & 0x7F)];
     semitones += Fraction(state.bend - 8192, 8192) * static_cast<float>(v.pitchBendRange);
     if (state.breathSeen)
         semitones += Fraction(v.breathPitchBias - 50, 50) * Fraction(state.breath, 127) * PITCH_BIAS_SEMITONES;

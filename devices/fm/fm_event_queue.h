@@ -7,7 +7,7 @@
 #include <span>
 
 // The records the engine keeps a copy of.
-enum class FmRecord : std::uint8_t { Vced, Aced, OperatorMask, Vmem, Pced, Effect, System };
+enum class FmRecord : std::uint8_t { Vced, Aced, OperatorMask, Vmem, Pced, Effect, System, MicroOctave, MicroFull };
 
 // What the instrument plays: the edit voice, or the performance edit buffer.
 enum class FmPlayMode : std::uint8_t { Single, Performance };

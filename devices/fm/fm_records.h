@@ -15,6 +15,8 @@ constexpr std::size_t FM_PCED_SIZE = 110;
 constexpr std::size_t FM_PERF_SLOT_SIZE = 76;
 constexpr std::size_t FM_EFFECT_SIZE = 55;
 constexpr std::size_t FM_SYSTEM_SIZE = 27;
+constexpr std::size_t FM_MICRO_OCTAVE_SIZE = 24;   // the user micro-tuning tables: note and fine of each key
+constexpr std::size_t FM_MICRO_FULL_SIZE = 256;
 
 using FmVcedBytes = std::span<const std::uint8_t, FM_VCED_SIZE>;
 using FmAcedBytes = std::span<const std::uint8_t, FM_ACED_SIZE>;

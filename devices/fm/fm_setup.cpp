@@ -3,17 +3,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 
 #include "fm_presets.h"
+#include "microtune.h"
 
 namespace {
 
 // Performance edit buffer: 12 bytes per instrument, then the performance-wide values.
-enum InstrumentByte { NOTES, VOICEH, VOICEL, CHANEL, LIMITL, LIMITH, DETUNE, NSHIFT, VOLUME, OUTPUT, LFO };
+enum InstrumentByte { NOTES, VOICEH, VOICEL, CHANEL, LIMITL, LIMITH, DETUNE, NSHIFT, VOLUME, OUTPUT, LFO, UTUNE };
 constexpr std::size_t INSTRUMENT_SIZE = 12;
+constexpr std::size_t PCED_TUNE_TABLE = 96;   // 0 octave, 1 full, 2..12 the presets
 constexpr std::size_t PCED_ASSIGN = 97;
 constexpr std::size_t PCED_EFFECT = 98;
+constexpr std::size_t PCED_TUNE_KEY = 99;     // 0..11: C .. H
 constexpr std::size_t SYSTEM_RECEIVE_CHANNEL = 1;   // 0..15, 16 omni
 constexpr int NO_DETUNE = 7;
 constexpr int NO_SHIFT = 24;
@@ -53,6 +57,21 @@ void SetUpSingle(const FmRecordCopy& records, FmSetup& setup)
     first.channel = std::min<int>(records.system[SYSTEM_RECEIVE_CHANNEL], FM_OMNI);
 }
 
+// What each key of a micro-tuned instrument sounds, from the tables the
+// instrument holds and the table and key the performance selects.
+void SetUpTuning(const FmRecordCopy& records, FmSetup& setup)
+{
+    MicroOctaveTable octave;
+    MicroFullTable full;
+    std::memcpy(octave.data(), records.microOctave.data(), sizeof octave);
+    std::memcpy(full.data(), records.microFull.data(), sizeof full);
+    const int table = records.pced[PCED_TUNE_TABLE];
+    const int key = records.pced[PCED_TUNE_KEY];
+    for (int k = 0; k < static_cast<int>(setup.keyTuning.size()); ++k)
+        setup.keyTuning[static_cast<std::size_t>(k)] =
+            static_cast<float>(MicroTunedPitch(octave, full, table, key, k) - k);
+}
+
 void SetUpPerformance(const FmRecordCopy& records, FmSetup& setup)
 {
     int used = 0;
@@ -73,7 +92,11 @@ void SetUpPerformance(const FmRecordCopy& records, FmSetup& setup)
         instrument.outputOne = (b[OUTPUT] & 1) != 0;
         instrument.outputTwo = (b[OUTPUT] & 2) != 0;
         instrument.lfo = b[LFO] & 3;
+        instrument.microTuned = (b[UTUNE] & 1) != 0;
     }
+    if (std::any_of(setup.instruments.begin(), setup.instruments.end(),
+                    [](const FmInstrumentSetup& instrument) { return instrument.microTuned; }))
+        SetUpTuning(records, setup);
     setup.effect = static_cast<FmEffect>(records.pced[PCED_EFFECT] & 3);
     setup.alternateAssign = (records.pced[PCED_ASSIGN] & 1) != 0;
 }
@@ -95,6 +118,8 @@ void FmStoreBytes(FmRecordCopy& records, const FmEvent& event)
     case FmRecord::Pced: store(records.pced); break;
     case FmRecord::Effect: store(records.effect); break;
     case FmRecord::System: store(records.system); break;
+    case FmRecord::MicroOctave: store(records.microOctave); break;
+    case FmRecord::MicroFull: store(records.microFull); break;
     }
 }
 

@@ -14,6 +14,8 @@ struct FmRecordCopy {
     std::array<std::uint8_t, FM_PCED_SIZE> pced{};
     std::array<std::uint8_t, FM_EFFECT_SIZE> effect{};
     std::array<std::uint8_t, FM_SYSTEM_SIZE> system{};
+    std::array<std::uint8_t, FM_MICRO_OCTAVE_SIZE> microOctave{};
+    std::array<std::uint8_t, FM_MICRO_FULL_SIZE> microFull{};
 };
 
 // Writes the bytes of a Bytes event into the copy; bytes beyond the end of
@@ -40,6 +42,7 @@ struct FmInstrumentSetup {
     bool outputOne = true;      // output I, the left channel
     bool outputTwo = true;      // output II, the right channel
     int lfo = 1;                // 0 off, 1 LFO 1, 2 LFO 2, 3 vibrato
+    bool microTuned = false;    // plays the performance's micro-tuning table
     FmVoiceSetting voice;
 };
 
@@ -50,9 +53,14 @@ struct FmSetup {
     std::array<FmInstrumentSetup, FM_INSTRUMENTS> instruments;
     FmEffect effect = FmEffect::Off;
     bool alternateAssign = false;
+    // Semitones a micro-tuned instrument's key sounds away from its equal-
+    // tempered pitch, by the key it plays (after transpose and note shift):
+    // the performance's table and key select over the user tables.
+    std::array<float, 128> keyTuning{};
 };
 
-// What the records set up in the mode. A performance instrument plays its
+// What the records set up in the mode. Micro-tuning plays in performance
+// mode only, as on the instrument. A performance instrument plays its
 // voice number: 0..31 the internal voices I01..I32, 32..159 the preset
 // voices A01..D32.
 FmSetup FmBuildSetup(const FmRecordCopy& records, FmPlayMode mode);

@@ -41,9 +41,11 @@ struct TextStep {
     StepText after{};
 };
 
-// A whole record as its editor holds it: the voice's two parts one after the other, a performance, an effect.
+// A whole record as its editor holds it: the voice's two parts one after the
+// other, a performance, an effect, both micro-tuning tables (the largest: 24 +
+// 256 bytes and what the editor keeps of where they came from).
 struct RecordImage {
-    std::array<char, 128> bytes{};
+    std::array<char, 288> bytes{};
     bool operator==(const RecordImage&) const = default;
 };
 

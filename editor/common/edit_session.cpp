@@ -158,10 +158,12 @@ public:
 
     void PutControl(const ControlStep& step, WORD shown, WORD value) override
     {
-        if (const HWND hDlg = liveDialog(step.page))
-            Replay(hDlg, step, shown);
-        else
-            StoreAndSend(step, value);
+        if (!editor_.PutStep(step, shown)) {
+            if (const HWND hDlg = liveDialog(step.page))
+                Replay(hDlg, step, shown);
+            else
+                StoreAndSend(step, value);
+        }
         changed();
     }
 
@@ -306,6 +308,8 @@ void DropAbandonedSessions()
 }
 
 } // namespace
+
+bool EditedRecord::PutStep(const ControlStep&, WORD) { return false; }
 
 void OpenEditSession(WholeRecord& editor, CompareOffer compare)
 {

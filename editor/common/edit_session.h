@@ -15,6 +15,12 @@ public:
     virtual bool Store(int group, int param, char value) = 0;
     // Renews the titles of the open pages: what compare shows, a name put back.
     virtual void Retitle() = 0;
+    // Puts a control's step back itself and sends its value, for a control
+    // that stands for whichever entry its page shows now (a row of a
+    // scrolled table); false (the default) leaves it to the session, which
+    // moves the control on its page as the musician would, or stores the
+    // value in the record and sends it when the page is closed.
+    virtual bool PutStep(const ControlStep& step, WORD shown);
 
 protected:
     ~EditedRecord() = default;

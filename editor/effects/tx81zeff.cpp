@@ -6,6 +6,8 @@
 
 #include "edit_session.h"
 #include "help.h"
+#include "home_dir.h"
+#include "microtune_editor.h"
 #include "mpu_test.h"
 #include "problem.h"
 #include "sheet_export.h"
@@ -41,6 +43,7 @@ constexpr WPARAM CMD_NEW_BANK = 501, CMD_OPEN_BANK = 502, CMD_EDIT = 503, CMD_SA
                  CMD_SAVE_BANK = 506, CMD_CLOSE_BANK = 507;
 constexpr WPARAM CMD_SEND = 511, CMD_RECEIVE = 512, CMD_RESET_MPU = 515, CMD_TEST_MPU = 516, CMD_SYNTH_SETUP = 522,
                  CMD_HELP = 592;
+constexpr WPARAM CMD_MICROTUNE = 521;
 
 Effect* e = nullptr;
 HWND editor = 0;   // the editor's dialog while it is open
@@ -215,6 +218,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
     }
     case CMD_RESET_MPU: midi->ResetMPU(); return TRUE;
     case CMD_TEST_MPU: TestMPU(); return TRUE;
+    case CMD_MICROTUNE: ShowMicroTuneEditor(hDlg); return TRUE;
     case CMD_SYNTH_SETUP: ShowSystemSetup(hDlg); return TRUE;
     case CMD_HELP: Help(); return TRUE;
     default: break;

@@ -12,6 +12,7 @@
 #include "home_dir.h"
 #include "keyboard_window.h"
 #include "link_status.h"
+#include "microtune_editor.h"
 #include "midi_thru.h"
 #include "mt260pe.h"
 #include "openfile.h"
@@ -38,6 +39,7 @@ constexpr WPARAM CMD_MT260 = 111;
 constexpr WPARAM CMD_VOICE_EDIT = 130;
 constexpr WPARAM CMD_PERF_EDIT = 131;
 constexpr WPARAM CMD_EFFECT_EDIT = 134;
+constexpr WPARAM CMD_MICROTUNE = 135;
 constexpr WPARAM CMD_SYNTH_SETUP = 139;
 constexpr WPARAM CMD_ABOUT = 190;
 constexpr WPARAM CMD_HELP = 191;
@@ -159,6 +161,7 @@ LONG MainWindow::WndProc(UINT iMessage, WPARAM wParam, LPARAM lParam)
         case CMD_VOICE_EDIT: ModalDialog("VOICE1", VOICE_PAGE1, GetHandle()); return 0;
         case CMD_PERF_EDIT: ModalDialog("PERF1", PERF_PAGE1, GetHandle()); return 0;
         case CMD_EFFECT_EDIT: ShowEffectEditor(GetHandle()); return 0;
+        case CMD_MICROTUNE: ShowMicroTuneEditor(GetHandle()); return 0;
         case CMD_SYNTH_SETUP: ShowSystemSetup(GetHandle()); return 0;
         case CMD_ABOUT: ModalDialog("ABOUT", ABOUT_DIAL, GetHandle()); return 0;
         case CMD_HELP: Help(); return 0;

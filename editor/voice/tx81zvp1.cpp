@@ -8,6 +8,7 @@
 #include "help.h"
 #include "home_dir.h"
 #include "initvoice.h"
+#include "microtune_editor.h"
 #include "mpu_test.h"
 #include "msgbox.h"
 #include "opendlg.h"
@@ -37,6 +38,7 @@ constexpr WPARAM CMD_NEW_BANK = 501, CMD_OPEN_BANK = 502, CMD_EDIT = 503, CMD_SA
                  CMD_SAVE_BANK = 506, CMD_CLOSE_BANK = 507, CMD_SEND_BANK = 513, CMD_RECEIVE_BANK = 514;
 constexpr WPARAM CMD_PRINT = 508, CMD_SEND = 511, CMD_RECEIVE = 512, CMD_RESET_MPU = 515, CMD_TEST_MPU = 516,
                  CMD_EFFECT_EDIT = 520, CMD_SYNTH_SETUP = 522, CMD_DIAGRAM = 590, CMD_ABOUT = 591, CMD_HELP = 592;
+constexpr WPARAM CMD_MICROTUNE = 521;
 
 // Where each operator's envelope is drawn, in dialog units: at the foot of
 // its panel of "VOICE1", one panel further for each operator.
@@ -352,6 +354,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
     case CMD_RESET_MPU: midi->ResetMPU(); break;
     case CMD_TEST_MPU: TestMPU(); break;
     case CMD_EFFECT_EDIT: ShowEffectEditor(hDlg); break;
+    case CMD_MICROTUNE: ShowMicroTuneEditor(hDlg); break;
     case CMD_SYNTH_SETUP: ShowSystemSetup(hDlg); break;
     case CMD_DIAGRAM:
         v1->SaveVoice(&vb, &ab);

@@ -5,6 +5,7 @@
 
 #include "edit_session.h"
 #include "help.h"
+#include "microtune_editor.h"
 #include "printout.h"
 #include "problem.h"
 #include "sheet_export.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr WPARAM CMD_SAVE_VOICE = 504, CMD_SEND_VOICE = 511, CMD_EFFECT_EDIT = 520, CMD_SYNTH_SETUP = 522,
                  CMD_DIAGRAM = 590, CMD_ABOUT = 591, CMD_HELP = 592;
+constexpr WPARAM CMD_MICROTUNE = 521;
 constexpr char FIRST_NAME_PARAMETER = 77;
 constexpr int NAME_LENGTH = 10;
 
@@ -95,6 +97,7 @@ BOOL Command(HWND hDlg, WPARAM id, WORD notification)
         RecordSent();
         break;
     case CMD_EFFECT_EDIT: ShowEffectEditor(hDlg); break;
+    case CMD_MICROTUNE: ShowMicroTuneEditor(hDlg); break;
     case CMD_SYNTH_SETUP: ShowSystemSetup(hDlg); break;
     case CMD_DIAGRAM:
         v2->SaveVoice(hDlg, &vb, &ab);

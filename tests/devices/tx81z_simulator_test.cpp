@@ -110,6 +110,11 @@ const Kind KINDS[] = {
     {"PCED", 0x7E, "LM  8976PE", [](const Tx81zState& s) { return std::span<const std::uint8_t>(s.pced); }, false},
     {"PMEM", 0x7E, "LM  8976PM", [](const Tx81zState& s) { return std::span<const std::uint8_t>(s.pmem); }, true},
     {"EFFBD", 0x7E, "LM  8976S2", [](const Tx81zState& s) { return std::span<const std::uint8_t>(s.effect); }, false},
+    {"MCRTE0", 0x7E, "LM  MCRTE0", [](const Tx81zState& s) { return std::span<const std::uint8_t>(s.microOctave); },
+     true},
+    {"MCRTE1", 0x7E, "LM  MCRTE1", [](const Tx81zState& s) { return std::span<const std::uint8_t>(s.microFull); },
+     true},
+    // Last: its dump moves the device number and memory protection as its bytes say.
     {"SYSBD", 0x7E, "LM  8976S0", [](const Tx81zState& s) { return std::span<const std::uint8_t>(s.system); }, false},
 };
 const std::string ACED_NAME = "LM  8976AE";
@@ -244,6 +249,11 @@ TEST_F(Tx81zSimulatorTest, ParameterChangesLandInTheirByte)
         {"F0 43 10 10 7C 06 33 F7", [](const Tx81zState& s) { return s.effect[6]; }, 51},  // pan range
         {"F0 43 10 10 7C 07 0C F7", [](const Tx81zState& s) { return s.effect[7]; }, 12},  // key C's first note
         {"F0 43 10 10 7C 36 30 F7", [](const Tx81zState& s) { return s.effect[54]; }, 48}, // key B's last note
+        // Micro-tuning: key, note, fine of the octave (7D) and the full keyboard table (7E).
+        {"F0 43 10 10 7D 0B 46 05 F7", [](const Tx81zState& s) { return s.microOctave[22]; }, 70},   // H: note
+        {"F0 43 10 10 7D 00 3B 3F F7", [](const Tx81zState& s) { return s.microOctave[1]; }, 63},    // C: fine
+        {"F0 43 10 10 7E 45 45 20 F7", [](const Tx81zState& s) { return s.microFull[139]; }, 32},    // A3: fine
+        {"F0 43 10 10 7E 7F 6C 3F F7", [](const Tx81zState& s) { return s.microFull[254]; }, 108},   // G8: note
     };
     for (const Case& c : cases) {
         send(c.message);
@@ -277,7 +287,11 @@ TEST_F(Tx81zSimulatorTest, MessagesItDoesNotTakeChangeNothing)
         fromHex("F0 43 10 10 6E 01 F7"),      // performance parameter 110
         fromHex("F0 43 10 10 7B 1B 01 F7"),   // system parameter 27
         fromHex("F0 43 10 10 7C 37 18 F7"),   // effect parameter 55, past the chord table
-        fromHex("F0 43 10 10 7D 00 01 F7"),   // unknown two-byte group
+        fromHex("F0 43 10 10 7D 00 01 F7"),   // a micro-tuning change without its fine
+        fromHex("F0 43 10 10 7D 0C 3C 00 F7"),   // octave key 12
+        fromHex("F0 43 10 10 7E 45 45 20 00 F7"),   // one byte long
+        fromHex("F0 43 10 10 7F 00 3C 00 F7"),   // no such table
+        namedDump(0, "LM  MCRTE1", pattern(24, 1)),                    // the full table with the octave's length
         fromHex("F0 43 10 14 00 01 F7"),      // unknown group
         fromHex("F0 43 10 12 27 F7"),         // value missing
         fromHex("F0 43 10 12 27 1F 00"),      // no end byte
@@ -398,7 +412,27 @@ TEST_F(Tx81zSimulatorTest, VoiceDumpNotRightAfterAdditionalDataClearsIt)
     }
 }
 
-TEST_F(Tx81zSimulatorTest, MemoryProtectionRefusesTheBanksOnly)
+TEST(Tx81zSimulatorPowerUp, HoldsEqualTemperamentInBothMicroTuningTablesAndTakesNoChangeWhileProtected)
+{
+    Tx81zSimulator synth;
+    const Tx81zState& s = synth.state();
+    for (std::size_t key = 0; key < 12; ++key) {
+        EXPECT_EQ(s.microOctave[2 * key], 60 + key);
+        EXPECT_EQ(s.microOctave[2 * key + 1], 0);
+    }
+    for (std::size_t key = 0; key < 128; ++key) {
+        const std::size_t note = std::clamp<std::size_t>(key, 13, 108);
+        EXPECT_EQ(s.microFull[2 * key], note) << key;
+        EXPECT_EQ(s.microFull[2 * key + 1], key > 108 ? 63 : 0) << key;
+    }
+    const Tx81zState before = s;
+    synth.send(fromHex("F0 43 10 10 7E 45 45 20 F7"));
+    synth.send(fromHex("F0 43 10 10 7D 09 45 20 F7"));
+    EXPECT_EQ(synth.state(), before) << "memory protection is on after power-up";
+    EXPECT_TRUE(synth.heard().empty());
+}
+
+TEST_F(Tx81zSimulatorTest, MemoryProtectionRefusesTheBanksAndTheMicroTuningTablesOnly)
 {
     send("F0 43 10 10 7B 08 01 F7");
     ASSERT_EQ(synth.state().system[8], 1);

@@ -35,7 +35,8 @@ TEST(FileWriter, DumpsReadBackAsWritten)
     };
     for (const Case& record : {Case{RecordKind::VoiceBank, 4096}, Case{RecordKind::PerformanceBank, 2432},
                                Case{RecordKind::Performance, 110}, Case{RecordKind::Effect, 55},
-                               Case{RecordKind::System, 27}}) {
+                               Case{RecordKind::System, 27}, Case{RecordKind::MicroOctave, 24},
+                               Case{RecordKind::MicroFull, 256}}) {
         const Bytes data = Pattern(record.size, 3);
         const Bytes file = DumpFileOf(record.kind, data, {}, 6);
         const FileContents contents = ReadContents(file, "out.syx");

@@ -136,3 +136,22 @@ TEST(SimulatorSoundQueueTest, AFullQueueDropsThenCatchesUpWithTheWholeState)
         left[k] = out[2 * k];
     EXPECT_GT(Decibels(AmplitudeAt(left, 1320)), -20);
 }
+
+TEST_F(SimulatorSoundTest, AMicroTuningChangeIsHeardOnAnInstrumentWithUTuneOn)
+{
+    synth.setMemoryProtect(false);
+    const auto packed = PackedVoice(TestVoice());
+    std::copy(packed.begin(), packed.end(), synth.state().vmem.begin());   // I01: one sine
+    synth.state().pced[10] = 0;                                              // instrument 1 without LFO
+    sound.sync(synth.state());
+    send(fromHex("F0 43 10 10 60 00 F7"));         // uTone Table: the octave table
+    send(fromHex("F0 43 10 10 0B 01 F7"));         // instrument 1's uTune on: performance mode
+    send(fromHex("F0 43 10 10 7D 09 45 20 F7"));   // A of the octave table 32 steps up
+    send(fromHex("90 45 64"));
+    const std::vector<float> a3 = left(24000);
+    EXPECT_NEAR(Cents(FrequencyOf(std::span<const float>(a3).subspan(2400)), 440), 50, 2);
+
+    send(fromHex("80 45 00 F0 43 10 10 0B 00 F7 90 45 64"));   // uTune off
+    const std::vector<float> untuned = left(24000);
+    EXPECT_NEAR(Cents(FrequencyOf(std::span<const float>(untuned).subspan(2400)), 440), 0, 2);
+}
