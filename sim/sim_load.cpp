@@ -57,8 +57,13 @@ void TakeRecord(const FoundRecord& record, const FileContents& contents, int dev
         notTaken.push_back(what + " whose checksum is wrong");
         return;
     }
-    for (Bytes& dump : DumpsOf(record, device))
+    for (Bytes& dump : DumpsOf(record, device)) {
+        if (dump.empty()) {   // a record of a size its dump does not have
+            notTaken.push_back(what + ": no dump of the instrument's holds it");
+            return;
+        }
         taken.push_back({record.offset, std::move(dump)});
+    }
 }
 
 // A parameter change the file holds goes to the instrument as it stands, when it is meant for it.

@@ -104,8 +104,8 @@ bool KeepsMoreThanTheBank(const FileContents& contents, std::size_t banks, const
 }
 
 // The performance librarian reads a voice bank file of ours (or any .VCE
-// file that is no dump) as its first bytes; nothing is taken for comments
-// there, and the voice bank file is never overwritten with performances.
+// file that is no dump) as its first bytes, and a voice bank file is never
+// overwritten with performances.
 bool IsVoiceBankFileForPerformances(const BankLibrary& library, const char* name, const FileRead& read)
 {
     if (library.kind != RecordKind::PerformanceBank || !EndsWithNoCase(name, VOICE_BANK_EXTENSION)
@@ -123,7 +123,17 @@ BankFileOffer OfferFirstBytes(const BankLibrary& library, const FileRead& read)
     bank.firstName = WithoutTrailingBlanks(BankEntryName(library.kind, data, 0));
     bank.lastName = WithoutTrailingBlanks(BankEntryName(library.kind, data, BANK_ENTRIES - 1));
     offer.banks.push_back(std::move(bank));
-    offer.extras.keepFileAsIs = read.bytes.size() > LibrarySize(library);
+    // A comment record right after those bytes is theirs (a performance bank
+    // saved under that name); anything else makes the file one to keep.
+    const std::span<const std::uint8_t> tail = std::span(read.bytes).subspan(LibrarySize(library));
+    const bool comments = tail.size() == COMMENT_RECORD_SIZE
+        && std::equal(COMMENT_RECORD_TAG.begin(), COMMENT_RECORD_TAG.end(), tail.begin(),
+                      [](char tag, std::uint8_t byte) { return static_cast<std::uint8_t>(tag) == byte; });
+    if (comments) {
+        offer.extras.hasComments = true;
+        std::memcpy(&offer.extras.comments, tail.data(), sizeof offer.extras.comments);
+    }
+    offer.extras.keepFileAsIs = !tail.empty() && !comments;
     offer.result = BankFileRead::Read;
     return offer;
 }

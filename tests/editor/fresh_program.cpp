@@ -58,6 +58,7 @@ void FreshProgramState()
     FreshMachine();
     MPU_PORT_DATA = 0x330;
     MPU_PORT_STAT = 0x331;
+    io401_putcmd(0xFF);   // a reset the interface answers: no trouble with it is remembered
 }
 
 namespace {

@@ -3,6 +3,8 @@
 
 // Puts the module state of the program back as a start of the program finds
 // it: the three librarians, the file dialogs' globals, the editors' records,
-// no link object, no home directory kept, no result line in the main window's status, no window, no queued input, answer or box, a fresh
-// machine on the ports 0x330/0x331.
+// no link object, no home directory kept, no result line in the main
+// window's status, no window, no queued input, answer or box, a fresh
+// machine on the ports 0x330/0x331 and no trouble with the interface
+// remembered.
 void FreshProgramState();

@@ -418,6 +418,23 @@ TEST_F(PerfLibrarianTest, AVoiceBankFileOpensAsItsFirst2432Bytes)
     EXPECT_TRUE(texts().empty());
     EXPECT_TRUE(BankBytes() == voices.substr(0, PMEM_BYTES));
     EXPECT_EQ(MyFileName, (fs::canonical(dir.path()) / "voices.VCE").string());
+    EXPECT_TRUE(bank_state.keepFileAsIs) << "the voice bank file is never overwritten with performances";
+
+    // Performances saved under such a name come back with their comments.
+    init_perf(&pmem_bnk);
+    cmt->PutBankComment("under a voice name");
+    type(FILE_DLG_NAME, "perfs.VCE");
+    click(IDOK);
+    saveAs();
+    ResetPerfLibrarian();
+    std::string bankComment;
+    type(FILE_DLG_NAME, "perfs.VCE");
+    click(IDOK);
+    then([&] { bankComment = text(BANK_COMMENT); });
+    click(IDOK);
+    EXPECT_EQ(open(), 1);
+    EXPECT_EQ(bankComment, "under a voice name");
+    EXPECT_FALSE(bank_state.keepFileAsIs);
 }
 
 TEST_F(PerfLibrarianTest, ABankSavedAsSysExIsOneValidMessageWhateverItsBytes)

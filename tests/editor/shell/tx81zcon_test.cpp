@@ -180,6 +180,9 @@ TEST_F(ConfigTest, ANewHomeIsUsedAtOnceAndTheDumpFilesComeAlong)
     home.write("PCED.DMP", "left behind");   // the new home has none: it comes along
     home.write("EFFBD.DMP", "old effect");    // the new home has its own: that one stays
     home.write("bank/EFFBD.DMP", "its own");
+    home.write("SYSBD.DMP", std::string(27, ' '));   // a stand-in comes along with its mark
+    home.write("SYSBD.DMP.stand-in", "");
+    home.write("EFFBD.DMP.stand-in", "");            // the mark of a file that stays behind stays too
     openConfigure();
     typeInto(HOME_BOX, home.file("bank"));
     typeInto(PRINTER_BOX, "sheets.txt");
@@ -198,6 +201,8 @@ TEST_F(ConfigTest, ANewHomeIsUsedAtOnceAndTheDumpFilesComeAlong)
     EXPECT_FALSE(fs::exists(home.file("VCED.DMP")));
     EXPECT_EQ(home.read("bank/PCED.DMP"), "left behind");
     EXPECT_EQ(home.read("bank/EFFBD.DMP"), "its own");
+    EXPECT_TRUE(fs::exists(home.file("bank/SYSBD.DMP.stand-in")));
+    EXPECT_FALSE(fs::exists(home.file("bank/EFFBD.DMP.stand-in"))) << "the new home's own effect is no stand-in";
 }
 
 TEST_F(ConfigTest, AHomeThatIsNoDirectoryIsKeptButChangesNothingNow)
