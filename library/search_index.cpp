@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <queue>
 #include <unordered_set>
+#include <utility>
 
 #include "library_database.h"
 #include "record_sound.h"
@@ -19,6 +19,14 @@ std::string Capitals(std::string_view text)
     for (char& c : capitals)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return capitals;
+}
+
+// A voice's sound bytes (see SoundBytes) straight from its data, with no copy between.
+void SoundInto(std::span<const std::uint8_t> data, std::array<std::uint8_t, 100>& sound)
+{
+    constexpr std::size_t VCED_BEFORE_NAME = 77, VCED_SIZE = 93;
+    std::copy_n(data.begin(), VCED_BEFORE_NAME, sound.begin());
+    std::copy(data.begin() + VCED_SIZE, data.end(), sound.begin() + VCED_BEFORE_NAME);
 }
 
 }  // namespace
@@ -44,7 +52,6 @@ void SearchIndex::Clear()
     keys_.clear();
     names_.clear();
     order_.clear();
-    position_.clear();
     tags_.clear();
     soundIds_.clear();
     sounds_.clear();
@@ -83,7 +90,8 @@ bool SearchIndex::Ensure(Database& database)
         names_.append(names, 0, record.keysSize - 2u);
         names_ += '\n';
         keys_ += '\n';
-        keys_ += Capitals(std::string_view(names).substr(0, record.keysSize - 2u));
+        for (std::size_t k = 0; k + 2u < record.keysSize; ++k)
+            keys_ += static_cast<char>(std::toupper(static_cast<unsigned char>(names[k])));
         keys_ += '\n';
         records_.push_back(record);
     }
@@ -91,10 +99,8 @@ bool SearchIndex::Ensure(Database& database)
         Clear();
         return false;
     }
+    // Read in the table's order, which is the ids': an id is found by halving.
     SortRecords();
-    position_.reserve(records_.size());
-    for (std::uint32_t k = 0; k < records_.size(); ++k)
-        position_[records_[k].id] = k;
     Statement& tags = database.Cached("SELECT record, tag FROM tags");
     while (tags.Step())
         tags_[tags.Integer(0)].push_back(Capitals(tags.Text(1)));
@@ -109,38 +115,46 @@ bool SearchIndex::EnsureSounds(Database& database)
     if (soundsLoaded_)
         return true;
     // Every record, the kind looked at here: read in the table's order, which is the fastest.
+    const std::size_t voiceCount = static_cast<std::size_t>(Count(LibraryKind::Voice));
+    soundIds_.reserve(voiceCount);
+    sounds_.reserve(voiceCount);
     Statement& voices = database.Cached("SELECT id, kind, data FROM records");
     while (voices.Step()) {
-        if (voices.Integer(1) != static_cast<int>(LibraryKind::Voice))
-            continue;
-        const std::vector<std::uint8_t> sound = SoundBytes(LibraryKind::Voice, voices.BlobView(2));
-        if (sound.size() != 100)
+        const std::span<const std::uint8_t> data = voices.BlobView(2);
+        if (voices.Integer(1) != static_cast<int>(LibraryKind::Voice) || data.size() != LIBRARY_VOICE_DATA_SIZE)
             continue;
         soundIds_.push_back(voices.Integer(0));
-        std::copy(sound.begin(), sound.end(), sounds_.emplace_back().begin());
+        SoundInto(data, sounds_.emplace_back());
     }
     soundsLoaded_ = database.Problem().kind == DatabaseProblem::None;
     return soundsLoaded_;
 }
 
-// Sorted by the first 16 bytes of their names held side by side (most
-// names are shorter), whole names and ids only where those are alike.
+// Sorted by the first 16 bytes of their names held side by side as two
+// numbers that compare as the bytes do (most names are shorter), whole names
+// and ids only where those are alike.
 void SearchIndex::SortRecords()
 {
     struct Item {
-        std::array<char, 16> start;
+        std::uint64_t high, low;   // bytes 0..7 and 8..15 of the name in capitals, the first most significant
         std::uint32_t record;
+    };
+    auto number = [](std::string_view key, std::size_t from) {
+        std::uint64_t value = 0;
+        for (std::size_t k = from; k < from + 8; ++k)
+            value = (value << 8) | (k < key.size() ? static_cast<std::uint8_t>(key[k]) : 0u);
+        return value;
     };
     std::vector<Item> items(records_.size());
     for (std::uint32_t k = 0; k < items.size(); ++k) {
         const std::string_view key = SortKey(records_[k]);
-        items[k].start.fill(0);
-        std::copy_n(key.begin(), std::min(key.size(), items[k].start.size()), items[k].start.begin());
-        items[k].record = k;
+        items[k] = {number(key, 0), number(key, 8), k};
     }
     std::sort(items.begin(), items.end(), [this](const Item& a, const Item& b) {
-        if (const int start = std::memcmp(a.start.data(), b.start.data(), a.start.size()); start != 0)
-            return start < 0;
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
         const int order = SortKey(records_[a.record]).compare(SortKey(records_[b.record]));
         return order != 0 ? order < 0 : records_[a.record].id < records_[b.record].id;
     });
@@ -157,14 +171,14 @@ int SearchIndex::Count(LibraryKind kind) const
 
 SearchIndex::Record* SearchIndex::Find(std::int64_t id)
 {
-    const auto at = position_.find(id);
-    return at == position_.end() ? nullptr : &records_[at->second];
+    return const_cast<Record*>(std::as_const(*this).Find(id));
 }
 
 const SearchIndex::Record* SearchIndex::Find(std::int64_t id) const
 {
-    const auto at = position_.find(id);
-    return at == position_.end() ? nullptr : &records_[at->second];
+    const auto at = std::lower_bound(records_.begin(), records_.end(), id,
+                                     [](const Record& record, std::int64_t wanted) { return record.id < wanted; });
+    return at != records_.end() && at->id == id ? &*at : nullptr;
 }
 
 LibraryEntry SearchIndex::Entry(std::int64_t id, Database& database)

@@ -57,10 +57,9 @@ private:
     bool Stale(Database& database);
     void SortRecords();
 
-    std::vector<Record> records_;
+    std::vector<Record> records_;        // by id
     std::string keys_, names_;
     std::vector<std::uint32_t> order_;   // records_ by name in capitals, then id: the order of the results
-    std::unordered_map<std::int64_t, std::uint32_t> position_;   // id -> its place in records_
     std::unordered_map<std::int64_t, std::vector<std::string>> tags_;   // in capitals, of the records that have some
     bool loaded_ = false;
     std::int64_t dataVersion_ = -1;   // the database's data_version when read

@@ -2,8 +2,9 @@
 #include "voice_distance.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -66,6 +67,38 @@ constexpr Parameter VOICE_WIDE[] = {
     {ACED_START + 20, 7, 0.25f, Compared::Numeric},   // rev
 };
 
+constexpr std::size_t COMPARED = 4 * (std::size(OPERATOR_VCED) + std::size(OPERATOR_ACED)) + std::size(VOICE_WIDE);
+
+// Every parameter compared, the operators' at their own bytes, with what the
+// comparison needs ready: a numeric one's weight over its range squared, a
+// choice's weight alone. Made from the tables above by the compiler.
+struct Compare {
+    std::uint8_t at;        // the byte in the sound bytes
+    std::uint8_t range;     // values beyond it count as it
+    bool choice;
+    float scale;            // weight / range^2, or the weight of a choice
+};
+constexpr std::array<Compare, COMPARED> AllCompared()
+{
+    std::array<Compare, COMPARED> all{};
+    std::size_t n = 0;
+    auto add = [&all, &n](const Parameter& p, std::size_t at) {
+        const bool choice = p.compared == Compared::Choice;
+        all[n++] = {static_cast<std::uint8_t>(at), p.range, choice,
+                    choice ? p.weight : p.weight / static_cast<float>(p.range * p.range)};
+    };
+    for (std::size_t slot = 0; slot < 4; ++slot) {
+        for (const Parameter& p : OPERATOR_VCED)
+            add(p, 13 * slot + p.offset);
+        for (const Parameter& p : OPERATOR_ACED)
+            add(p, ACED_START + 5 * slot + p.offset);
+    }
+    for (const Parameter& p : VOICE_WIDE)
+        add(p, p.offset);
+    return all;
+}
+constexpr std::array<Compare, COMPARED> ALL_COMPARED = AllCompared();
+
 constexpr float TotalWeight()
 {
     float total = 0;
@@ -79,20 +112,6 @@ constexpr float TotalWeight()
 }
 constexpr float TOTAL_WEIGHT = TotalWeight();
 
-float Difference(const Parameter& p, std::uint8_t a, std::uint8_t b)
-{
-    if (p.compared == Compared::Choice)
-        return a == b ? 0.0f : 1.0f;
-    const int low = std::min<int>(a, p.range), high = std::min<int>(b, p.range);
-    return static_cast<float>(std::abs(low - high)) / static_cast<float>(p.range);
-}
-
-float Weighed(const Parameter& p, const std::uint8_t* a, const std::uint8_t* b, std::size_t at)
-{
-    const float d = Difference(p, a[at], b[at]);
-    return p.weight * d * d;
-}
-
 }  // namespace
 
 float VoiceDistance(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b)
@@ -100,13 +119,14 @@ float VoiceDistance(std::span<const std::uint8_t> a, std::span<const std::uint8_
     if (a.size() != SOUND_SIZE || b.size() != SOUND_SIZE)
         return 1.0f;
     float sum = 0;
-    for (std::size_t slot = 0; slot < 4; ++slot) {
-        for (const Parameter& p : OPERATOR_VCED)
-            sum += Weighed(p, a.data(), b.data(), 13 * slot + p.offset);
-        for (const Parameter& p : OPERATOR_ACED)
-            sum += Weighed(p, a.data(), b.data(), ACED_START + 5 * slot + p.offset);
+    for (const Compare& p : ALL_COMPARED) {
+        const std::uint8_t x = a[p.at], y = b[p.at];
+        if (p.choice) {
+            sum += x == y ? 0.0f : p.scale;
+        } else {
+            const int d = std::min<int>(x, p.range) - std::min<int>(y, p.range);
+            sum += p.scale * static_cast<float>(d * d);
+        }
     }
-    for (const Parameter& p : VOICE_WIDE)
-        sum += Weighed(p, a.data(), b.data(), p.offset);
     return std::sqrt(sum / TOTAL_WEIGHT);
 }
