@@ -44,7 +44,7 @@ std::optional<int> ToolArguments::Number(std::string_view option, int low, int h
     return number;
 }
 
-ToolArguments ParseToolArguments(const std::vector<std::string>& arguments, const OptionSpec& spec)
+ToolArguments ParseToolArguments(const std::vector<std::string>& arguments, const VerbOptions& accepted)
 {
     ToolArguments parsed;
     bool optionsEnded = false;
@@ -62,9 +62,9 @@ ToolArguments ParseToolArguments(const std::vector<std::string>& arguments, cons
             parsed.problem = word + " is given twice";
             return parsed;
         }
-        if (Contains(spec.flags, word)) {
+        if (Contains(accepted.flags, word)) {
             parsed.options.emplace_back(word, "");
-        } else if (Contains(spec.valued, word)) {
+        } else if (Contains(accepted.valued, word)) {
             if (k + 1 == arguments.size()) {
                 parsed.problem = word + " needs a value";
                 return parsed;

@@ -7,7 +7,7 @@
 
 // The options a verb takes: those that stand alone (--force) and those that
 // take the next word as their value (--bank N, -o OUT).
-struct OptionSpec {
+struct VerbOptions {
     std::vector<std::string_view> flags;
     std::vector<std::string_view> valued;
 };
@@ -28,7 +28,7 @@ struct ToolArguments {
 // Splits the verb's arguments. An option it does not know, a valued option
 // at the end of the line without its value, or an option given twice sets
 // problem. "--" ends the options: every word after it is a word.
-ToolArguments ParseToolArguments(const std::vector<std::string>& arguments, const OptionSpec& spec);
+ToolArguments ParseToolArguments(const std::vector<std::string>& arguments, const VerbOptions& accepted);
 
 // Prints "wexo-tool VERB: PROBLEM" and the verb's usage on stderr; returns TOOL_USAGE.
 int UsageError(std::string_view verb, std::string_view problem, std::string_view usage);

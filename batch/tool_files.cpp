@@ -82,24 +82,6 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// Why no copy could be made beside path, in words for a musician.
-std::string WhyNotWritable(const std::string& path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode))
-            return "It is a directory.";
-        if (!S_ISREG(info.st_mode))
-            return "It is not a regular file.";
-        return "It may not be written (permission denied).";
-    }
-    const std::string::size_type slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return "Its directory does not exist.";
-    return "Its directory may not be written (permission denied).";
-}
-
 }  // namespace
 
 const char* const OUTPUT_FORMS = ".syx, .VCE, .PRF or .EFF";
@@ -220,7 +202,7 @@ bool WriteOutput(const std::string& path, const std::vector<std::uint8_t>& bytes
     }
     FileReplacement file(path.c_str());
     if (!file.Ready()) {
-        FileError(path, WhyNotWritable(path));
+        FileError(path, WhyNotReplaceable(path));
         return false;
     }
     if (!file.Write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size())) || file.Commit() != 0) {

@@ -212,3 +212,20 @@ int FileReplacement::Commit()
     handle_ = -1;
     return closed ? 0 : -1;
 }
+
+std::string WhyNotReplaceable(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return "It is a directory.";
+        if (!S_ISREG(info.st_mode))
+            return "It is not a regular file.";
+        return "It may not be written (permission denied).";
+    }
+    const std::string::size_type slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return "Its directory does not exist.";
+    return "Its directory may not be written (permission denied).";
+}

@@ -41,6 +41,10 @@ private:
     bool failed_ = false;
 };
 
+// Why no replacement of path can start, in words for a musician: "It is a
+// directory.", "Its directory does not exist.", ...
+std::string WhyNotReplaceable(const std::string& path);
+
 // True when name (a file name without its directory) is that of a copy a
 // replacement makes beside its file: NAME.wexo-new-XXXXXX. No listing shows them.
 bool IsReplacementCopyName(const char* name);

@@ -83,13 +83,7 @@ int Tx81zMidi::SndExcl(const char* Buf, int Len)
 {
     syncronizeMPU();
     io401_putcmd(CMD_FORWARD_SYSEX);
-    io401_putcmd(CMD_SYSTEM_MESSAGE);
-    if (Len < 1)
-        return SndData(Buf, Len);
-    // The start byte opens the message; what follows is the message's inside.
-    if (io401_putdata(static_cast<unsigned char>(Buf[0])) < 0)
-        return -1;
-    return SndData(Buf + 1, Len - 1);
+    return SndExclFollowing(Buf, Len);
 }
 
 int Tx81zMidi::SndExclFollowing(const char* Buf, int Len)
@@ -97,6 +91,7 @@ int Tx81zMidi::SndExclFollowing(const char* Buf, int Len)
     io401_putcmd(CMD_SYSTEM_MESSAGE);
     if (Len < 1)
         return SndData(Buf, Len);
+    // The start byte opens the message; what follows is the message's inside.
     if (io401_putdata(static_cast<unsigned char>(Buf[0])) < 0)
         return -1;
     return SndData(Buf + 1, Len - 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bank_transfer.h"
+#include "dialog_reading.h"
 #include "headless_backend.h"
 #include "input.h"
 #include "link_fixture.h"
@@ -96,29 +97,9 @@ protected:
     }
 
     // What the innermost dialog shows.
-    static std::string text(int id)
-    {
-        char shown[256] = "";
-        GetDlgItemText(active(), id, shown, sizeof shown);
-        return shown;
-    }
-    static std::string caption()
-    {
-        char shown[128] = "";
-        GetWindowText(active(), shown, sizeof shown);
-        return shown;
-    }
-    static std::vector<std::string> lines(int id)
-    {
-        std::vector<std::string> all;
-        const LONG count = SendDlgItemMessage(active(), id, LB_GETCOUNT, 0, 0);
-        for (LONG k = 0; k < count; ++k) {
-            char line[256] = "";
-            SendDlgItemMessage(active(), id, LB_GETTEXT, static_cast<WPARAM>(k), line);
-            all.push_back(line);
-        }
-        return all;
-    }
+    static std::string text(int id) { return DialogText(active(), id); }
+    static std::string caption() { return WindowCaption(active()); }
+    static std::vector<std::string> lines(int id) { return ListLines(active(), id); }
     // The line of the list that reads exactly `wanted`, -1 when none does.
     static int lineOf(int id, const std::string& wanted)
     {

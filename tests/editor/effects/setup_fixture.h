@@ -32,20 +32,6 @@ protected:
         ShellTest::TearDown();
     }
 
-    static Tx81zSimulator& synth() { return TheMachine().simulator(); }
-    static void menu(UINT id) { then([id] { UserMenu(active(), id); }); }
-    static void forgetWire() { TheMachine().wireLog().clear(); }
-    // Every message sent to the instrument since the last call, as hex.
-    static std::vector<std::string> wire() { return TakeWire(); }
-
-    static std::vector<std::string> boxes()
-    {
-        std::vector<std::string> shown;
-        for (const RecordedBox& box : TheHeadlessBackend().boxes())
-            shown.push_back(box.caption + " | " + box.text);
-        return shown;
-    }
-
     static std::string text(int id)
     {
         char shown[256] = "";

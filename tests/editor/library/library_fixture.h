@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_reading.h"
 #include "library.h"
 #include "library_session.h"
 #include "librarian_reset.h"
@@ -68,29 +69,9 @@ protected:
 
     static void openLibrary() { then([] { UserMenu(active(), CMD_LIBRARY); }); }
 
-    static std::string text(int id)
-    {
-        char shown[1024] = "";
-        GetDlgItemText(active(), id, shown, sizeof shown);
-        return shown;
-    }
-    static std::string caption()
-    {
-        char shown[256] = "";
-        GetWindowText(active(), shown, sizeof shown);
-        return shown;
-    }
-    static std::vector<std::string> lines(int id)
-    {
-        std::vector<std::string> all;
-        const LONG count = SendDlgItemMessage(active(), id, LB_GETCOUNT, 0, 0);
-        for (LONG k = 0; k < count; ++k) {
-            char line[512] = "";
-            SendDlgItemMessage(active(), id, LB_GETTEXT, static_cast<WPARAM>(k), line);
-            all.push_back(line);
-        }
-        return all;
-    }
+    static std::string text(int id) { return DialogText(active(), id); }
+    static std::string caption() { return WindowCaption(active()); }
+    static std::vector<std::string> lines(int id) { return ListLines(active(), id); }
     // The names of the results, the first column of each line.
     static std::vector<std::string> names()
     {

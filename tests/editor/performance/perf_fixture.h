@@ -29,9 +29,6 @@ protected:
     }
 
     static void openPerfEditor() { then([] { UserMenu(active(), CMD_PERF_EDIT); }); }
-    static void forgetWire() { TheMachine().wireLog().clear(); }
-    // Every message sent to the instrument since the last call, as hex.
-    static std::vector<std::string> wire() { return TakeWire(); }
 
     static std::vector<std::string> boxTexts()
     {

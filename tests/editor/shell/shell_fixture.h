@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "fresh_machine.h"
 #include "headless_backend.h"
@@ -52,6 +53,20 @@ protected:
     // The innermost open dialog, else the main window.
     static HWND active() { return GetActiveWindow(); }
     static HWND item(int id) { return GetDlgItem(active(), id); }
+    static void menu(UINT id) { then([id] { UserMenu(active(), id); }); }
+
+    static Tx81zSimulator& synth() { return TheMachine().simulator(); }
+    static void forgetWire() { TheMachine().wireLog().clear(); }
+    // Every message sent to the instrument since the last call, as hex.
+    static std::vector<std::string> wire() { return TakeWire(); }
+    // Every message box shown so far, as "caption | text".
+    static std::vector<std::string> boxes()
+    {
+        std::vector<std::string> shown;
+        for (const RecordedBox& box : TheHeadlessBackend().boxes())
+            shown.push_back(box.caption + " | " + box.text);
+        return shown;
+    }
 
     // Gives an edit box the focus, types its new text and leaves it, as a user does.
     static void typeInto(int id, const std::string& text)

@@ -20,8 +20,4 @@ protected:
     }
 
     static void openVoiceEditor() { then([] { UserMenu(active(), CMD_VOICE_EDIT); }); }
-    static void forgetWire() { TheMachine().wireLog().clear(); }
-
-    // Every message sent to the instrument since the last call, as hex.
-    static std::vector<std::string> wire() { return TakeWire(); }
 };
